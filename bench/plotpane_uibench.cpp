@@ -327,16 +327,24 @@ Took TypeInto(std::unique_ptr<TInputDataForm>& form, int column, int rows, int c
   return took;
 }
 
-// Types 1,000 resistivities into a 100-point line.
-Took TypeCells(bool shown) {
-  QtDialogs dialogs;
-  auto form = UnitForm(dialogs, dtFourPoleProfile);
-  form->ShowPlot->setChecked(shown);
-  return TypeInto(form, 4, 100, 1000);
+// Types 1,000 resistivities into a 100-point line (type 2) or a 49-spacing sounding with the
+// previous station drawn behind it (type 0).
+void BM_Type1000Cells_ShownVsHidden(benchmark::State& state) {
+  const auto type = static_cast<DataType>(state.range(0));
+  ShownVsHidden(state, [type](bool shown) {
+    QtDialogs dialogs;
+    auto form = UnitForm(dialogs, type);
+    form->ShowPlot->setChecked(shown);
+    return TypeInto(form, RhoColumn(type), IsSoundingType(type) ? 49 : 100, 1000);
+  });
 }
-
-void BM_Type1000Cells_ShownVsHidden(benchmark::State& state) { ShownVsHidden(state, TypeCells); }
-BENCHMARK(BM_Type1000Cells_ShownVsHidden)->UseManualTime()->Iterations(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Type1000Cells_ShownVsHidden)
+    ->ArgName("type")
+    ->Arg(dtSounding)
+    ->Arg(dtFourPoleProfile)
+    ->UseManualTime()
+    ->Iterations(4)
+    ->Unit(benchmark::kMillisecond);
 
 // Types 300 resistivities into a 49-spacing sounding through the keyboard with the pane shown,
 // the live fit on against off, alternately: the fit runs on a thread of its own, so typing

@@ -4,6 +4,7 @@
 #include <QChartView>
 #include <QGraphicsScene>
 #include <QGraphicsLayout>
+#include <QImage>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -11,6 +12,7 @@
 #include <QPainter>
 #include <QScatterSeries>
 #include <QValueAxis>
+#include <algorithm>
 #include <cmath>
 
 #include "interp/stationmodel.h"
@@ -127,10 +129,27 @@ void Refill(QXYSeries* series, const QList<QPointF>& points) {
   if (series->points() != points) series->replace(points);
 }
 
+// A filled disc of the colour, drawn once: the points of a layer are stamped with it (a "light
+// marker") instead of each being an item of the scene antialiased anew at every repaint, which
+// was most of the cost of repainting a curve while it is typed.
+QImage Disc(const QColor& color, qreal size) {
+  const int side = std::max(1, static_cast<int>(std::ceil(size)));
+  QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(color);
+  painter.drawEllipse(QRectF(0, 0, size, size).translated((side - size) / 2, (side - size) / 2));
+  return image;
+}
+
 void StyleMarkers(QScatterSeries* s, const QColor& color, qreal size) {
-  if (s->color() != color) s->setColor(color);
-  if (s->borderColor() != color) s->setBorderColor(color);
-  if (s->markerSize() != size) s->setMarkerSize(size);
+  if (s->color() == color && s->markerSize() == size && !s->lightMarker().isNull()) return;
+  s->setColor(color);
+  s->setBorderColor(color);
+  s->setMarkerSize(size);
+  s->setLightMarker(Disc(color, size));
 }
 }  // namespace
 
@@ -143,6 +162,9 @@ PlotChart::PlotChart(QWidget* parent, const QString& objectName) {
   // A line for a curve, a ring for the outliers, a diamond for the crossings.
   chart_->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
   view_ = new QChartView(chart_, parent);
+  // The chart's items move and change at every replot: an index of where they are would be
+  // rebuilt each time for nothing (the view paints the whole chart anyway).
+  view_->scene()->setItemIndexMethod(QGraphicsScene::NoIndex);
   view_->setObjectName(objectName);
   view_->setRenderHint(QPainter::Antialiasing);
   view_->setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
@@ -225,9 +247,13 @@ void PlotChart::refreshLegend() {
   // One entry per layer that is drawn (its first line carries the name), and the markers of
   // outliers and crossings when there are any; the legend makes its entries afresh at times,
   // so this runs after every change.
-  auto show = [this](QXYSeries* series, bool shown) {
+  QList<QPair<QLegendMarker*, bool>> wishes;
+  auto show = [this, &wishes](QXYSeries* series, bool shown) {
     // isVisible() answers false until the chart is on screen: the wish is set whatever it says.
-    for (QLegendMarker* m : chart_->legend()->markers(series)) m->setVisible(shown);
+    for (QLegendMarker* m : chart_->legend()->markers(series)) {
+      m->setVisible(shown);
+      wishes.append({m, shown});
+    }
   };
   for (const LayerSeries& layer : layers_) {
     for (std::size_t i = 0; i < layer.lines.size(); ++i) show(layer.lines[i], i == 0 && !layer.series.empty());
@@ -237,7 +263,10 @@ void PlotChart::refreshLegend() {
   show(outliers_, !outliers_->points().isEmpty());
   show(crossings_, !crossings_->points().isEmpty());
   // The legend lays its entries out again only when told: an entry shown after all were hidden
-  // would keep the empty width (and elided name) it had while hidden.
+  // would keep the empty width (and elided name) it had while hidden. Only then: laying the
+  // chart out again shapes every label of its axes anew.
+  if (wishes == legendWishes_) return;
+  legendWishes_ = wishes;
   if (QGraphicsLayout* layout = chart_->legend()->layout()) layout->invalidate();
 }
 

@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QList>
+#include <QPair>
 #include <QPointF>
 #include <QString>
 #include <array>
@@ -18,6 +19,7 @@
 #include "plot/series.h"
 
 class QAbstractAxis;
+class QLegendMarker;
 class QChart;
 class QChartView;
 class QLineSeries;
@@ -104,6 +106,7 @@ class PlotChart {
   std::optional<AxisScale> xScale_, yScale_;
   std::array<LayerSeries, kLayers> layers_;
   QLineSeries* model_ = nullptr;
+  QList<QPair<QLegendMarker*, bool>> legendWishes_;  // the legend's entries and whether each is shown
   QScatterSeries* outliers_ = nullptr;
   QScatterSeries* crossings_ = nullptr;
 };

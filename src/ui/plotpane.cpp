@@ -98,6 +98,9 @@ const QString kLiveFitKey = QStringLiteral("plot/liveFit");
 
 QSettings Settings() { return QSettings(kOrganization, kApplication); }
 
+// The least time between two replots, in milliseconds: one frame of a 60 Hz screen.
+constexpr qint64 kFrameMs = 16;
+
 // The induced-polarisation parameters offered, in the chooser's order.
 constexpr int kIpColumns[] = {colZP, colIP, colTH, colTD, colR};
 
@@ -273,8 +276,11 @@ void PlotPane::schedule() {
   if (scheduled_ || !isVisible()) return;
   scheduled_ = true;
   // Typing never waits for the plot: every change until control is back in the event loop is
-  // drawn once, then.
-  QTimer::singleShot(0, this, [this] {
+  // drawn once, then, and no sooner than a frame after the last replot, so that keys that come
+  // faster than the screen can show them (a held key, a paste, a fast typist) cost one replot a
+  // frame, not one each.
+  const qint64 since = lastDrawn_.isValid() ? lastDrawn_.elapsed() : kFrameMs;
+  QTimer::singleShot(static_cast<int>(std::max<qint64>(0, kFrameMs - since)), Qt::PreciseTimer, this, [this] {
     scheduled_ = false;
     if (dirty_ && isVisible()) replotNow();
   });
@@ -283,6 +289,7 @@ void PlotPane::schedule() {
 void PlotPane::replotNow() {
   if (!curveChart_) buildCharts();
   dirty_ = false;
+  lastDrawn_.start();
   recompute();
   updateModel();
   mergeModelOutliers();

@@ -11,6 +11,7 @@
 // without them; survey changes are gathered and drawn once control returns to the event loop,
 // and nothing is computed while the pane is hidden.
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QPoint>
 #include <QPointF>
@@ -66,6 +67,8 @@ class PlotPane : public QWidget, private SurveyObserver {
   // Draws what changed now instead of when control returns to the event loop (benchmarks and
   // tests that time or inspect one replot). Builds the charts when they are not built yet.
   void replotNow();
+  // A change waits to be drawn (at most a frame after the last replot).
+  bool replotPending() const { return scheduled_; }
 
   // Writes the shown charts to path; the format follows the suffix (png, svg or pdf, any case).
   // On failure returns false and sets error to a text for the user.
@@ -141,6 +144,7 @@ class PlotPane : public QWidget, private SurveyObserver {
 
   bool dirty_ = true;
   bool scheduled_ = false;
+  QElapsedTimer lastDrawn_;  // since the last replot: replots come at most once a frame
   bool chartsScheduled_ = false;
 
   QLabel* ipLabel_ = nullptr;

@@ -11,6 +11,7 @@
 #include "print/listing.h"
 #include "stationfiles.h"
 #include "ui/language.h"
+#include "ui/plotpane.h"
 #include "ui/stringgrid.h"
 
 namespace {
@@ -25,7 +26,9 @@ bool HasCjk(const QString& text) {
 // and its 中文 item read the same in both languages; the fields and the grid's data rows hold
 // what the user typed.
 QStringList WindowTexts(TInputDataForm& f) {
+  // The plot's texts as they are once what was typed has been drawn.
   QStringList texts;
+  if (!QTest::qWaitFor([&f] { return !f.Plot->replotPending(); })) texts << QStringLiteral("plot never drawn");
   auto add = [&](const QString& where, const QString& text) {
     if (!text.isEmpty()) texts << where + QStringLiteral(": ") + text;
   };

@@ -20,6 +20,8 @@
 #include <QSettings>
 #include <QSplitter>
 #include <QSplitterHandle>
+#include <QElapsedTimer>
+#include <QSignalSpy>
 #include <QTest>
 #include <QValueAxis>
 #include <QXmlStreamReader>
@@ -197,6 +199,33 @@ class PlotTest : public QObject {
                  (Lines{{{1.5, 100}, {2.5, 120}, {4, 130}, {6, 150}}}));
     QVERIFY(!pane->findChild<QLabel*>(QStringLiteral("PlotInfo"))->text().contains(QStringLiteral("第 3 行")));
     QVERIFY(d.dialogs.messages.isEmpty());
+  }
+
+  // Readings that come faster than a frame (a fast typist, a held key) are drawn at most once a
+  // frame, and the last of them is drawn.
+  void fastTypingIsDrawnOnceAFrame() {
+    FormDriver d;
+    PlotPane* pane = Pane(d);
+    QTRY_VERIFY(ChartsBuilt(d));
+    QSignalSpy replots(pane, &PlotPane::replotted);
+    QElapsedTimer clock;
+    clock.start();
+    constexpr int kCells = 12;  // the rows of a new sounding's grid, each typed over twice
+    for (int pass = 0; pass < 2; ++pass)
+      for (int r = 1; r <= kCells; ++r) {
+        d.setCell(1, r, QString::number(r));
+        Settle();
+        d.setCell(2, r, QString::number(100 * pass + r));
+        Settle();
+      }
+    QTRY_VERIFY(!pane->replotPending());
+    const qint64 took = clock.elapsed();
+    QVERIFY2(replots.count() <= took / 16 + 2, qPrintable(QStringLiteral("%1 replots in %2 ms").arg(replots.count()).arg(took)));
+    const Lines drawn = pane->drawnSegments(View::Curve, Layer::Current);
+    QCOMPARE(drawn.size(), 1);
+    QCOMPARE(static_cast<int>(drawn.front().size()), kCells);
+    QCOMPARE(drawn.front().back(), QPointF(kCells, 100 + kCells));
+    QCOMPARE(drawn.front().front(), QPointF(1, 101));
   }
 
   // While the next station is typed, the last committed one is drawn faint behind it; while
