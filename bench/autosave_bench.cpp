@@ -122,13 +122,13 @@ void BM_TakeKeystroke(benchmark::State& state) {
 }
 
 // The UI thread's part after the list was replaced (a file opened, a session restored): the
-// whole session copied for the worker, once.
+// whole session handed to the worker, the list shared with it (the worker copies it).
 void BM_TakeEverything(benchmark::State& state) {
   Followed& f = FollowedSurvey(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     f.tracker().takeEverythingNext();
     RecoveryChange change = f.tracker().take();
-    benchmark::DoNotOptimize(change.newStations.data());
+    benchmark::DoNotOptimize(change.wholeList.get());
   }
 }
 

@@ -33,13 +33,10 @@
 //   SaveTransaction tx(path);
 //   SaveTransaction::UpdateResult r = tx.update([&](const std::string& bytes, bool exists)
 //                                  -> std::optional<std::string> {
-//     StationList all = windowStations;
-//     if (exists) {
-//       VesReadResult read = ReadVesFile(bytes, notify);
-//       if (read.status != ReadStatus::Complete) return std::nullopt;   // write nothing
-//       MergeVesStations(all, read.stations);
-//     }
-//     return BuildVesFile(std::move(all));
+//     if (!exists) return BuildVesFile(windowStations);
+//     VesReadResult read = ReadVesFile(bytes, notify);
+//     if (read.status != ReadStatus::Complete) return std::nullopt;   // write nothing
+//     return BuildVesFileOf(MergeVesStationsOver(windowStations, read.stations).all());
 //   });
 //   if (r == SaveTransaction::UpdateResult::Failed) show tx.problem().message and tx.problem().detail;
 //

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -221,13 +222,19 @@ void WriteVesStation(std::string& out, TStation& station) {
                  std::span(station.LayerRho).first(layers));
 }
 
-std::string BuildVesFile(StationList stations) {
-  for (sdata& s : stations) fileformat::FitValueColumns(s);
-  SortStationsByX(stations);
-  SortRowsBySpacing(stations);
+std::string BuildVesFile(const StationList& stations) { return BuildVesFileOf(StationPointers(stations)); }
+
+std::string BuildVesFileOf(std::span<const sdata* const> stations) {
+  // The stations are read where they are: each is written in X order and its rows in AB/2 order
+  // as if a copy had been sorted, and only a station whose rows are out of order (or whose
+  // resistivities are fewer than its spacings) is put in order in a scratch copy of its two columns.
+  std::vector<float> keys(stations.size());
+  for (std::size_t i = 0; i < stations.size(); ++i) keys[i] = stations[i]->X;
+  std::vector<std::size_t> order;
+  if (!InExchangeOrder(keys)) order = ExchangeSortOrder(keys);
 
   std::size_t rows = 0;
-  for (const sdata& s : stations) rows += s.Columns[colAB2].size();
+  for (const sdata* s : stations) rows += s->Columns[colAB2].size();
   std::string out;
   out.reserve(128 + stations.size() * 96 + rows * 24);
   AppendLine(out, fileformat::IdentLine());
@@ -236,8 +243,27 @@ std::string BuildVesFile(StationList stations) {
   out += "\r\n";
 
   static constexpr float kPlaceholder[] = {kModelValue};
-  for (const sdata& s : stations) {
-    const auto& ab2 = s.Columns[colAB2];
+  std::vector<float> sortedAb2, sortedRho;
+  for (std::size_t k = 0; k < stations.size(); ++k) {
+    const sdata& s = *stations[order.empty() ? k : order[k]];
+    std::span<const float> ab2 = s.Columns[colAB2];
+    std::span<const float> rho = s.Columns[colRho];
+    const std::size_t m = ab2.size();
+    const bool inOrder = m < 2 || InExchangeOrder(ab2);
+    if (!inOrder || rho.size() < m) {
+      // The resistivities as long as the spacings (0.0 for a missing one), both in AB/2 order.
+      sortedRho.assign(m, 0.0f);
+      std::copy_n(rho.begin(), std::min(rho.size(), m), sortedRho.begin());
+      sortedAb2.assign(ab2.begin(), ab2.end());
+      if (!inOrder) {
+        const std::vector<std::size_t> rowOrder = ExchangeSortOrder(ab2);
+        for (std::size_t r = 0; r < m; ++r) sortedAb2[r] = ab2[rowOrder[r]];
+        const std::vector<float> unsorted = sortedRho;
+        for (std::size_t r = 0; r < m; ++r) sortedRho[r] = unsorted[rowOrder[r]];
+      }
+      ab2 = sortedAb2;
+      rho = sortedRho;
+    }
     std::span<const float> thickness = kPlaceholder;
     std::span<const float> layerRho = kPlaceholder;
     if (!s.Model.empty()) {
@@ -246,7 +272,7 @@ std::string BuildVesFile(StationList stations) {
       layerRho = std::span(s.Model.Resistivity).first(layers);
     }
     AppendVesBlock(out, {s.Name, s.WorkArea, s.Profile, s.Operator, s.Instrument}, s.X, s.Y, s.Z, ab2,
-                   std::span(s.Columns[colRho]).first(ab2.size()), thickness, layerRho);
+                   rho.first(m), thickness, layerRho);
   }
   return out;
 }
@@ -347,29 +373,43 @@ sdata SoundingStationOf(const TStation& station) {
   return s;
 }
 
-void MergeVesStations(StationList& stations, const std::vector<TStation>& list) {
-  // Name -> index of the first station of that name; stations are only appended here, so an
-  // index stays valid, and a station added by this merge is found by later file stations.
+std::vector<const sdata*> MergedStations::all() const {
+  std::vector<const sdata*> list;
+  list.reserve(base.size() + added.size());
+  for (std::size_t k = 0; k < base.size(); ++k) {
+    const auto c = changed.find(k);
+    list.push_back(c != changed.end() ? &c->second : &base[k]);
+  }
+  for (const sdata& s : added) list.push_back(&s);
+  return list;
+}
+
+MergedStations MergeVesStationsOver(const StationList& stations, const std::vector<TStation>& list) {
+  MergedStations merged{stations, {}, {}};
+  const std::size_t n = stations.size();
+  // Name -> index of the first station of that name (the file's new stations after the list's);
+  // a station added by this merge is found by later file stations.
   std::unordered_map<std::string, std::size_t> firstByName;
-  firstByName.reserve(stations.size() + list.size());
-  for (std::size_t k = 0; k < stations.size(); ++k) firstByName.try_emplace(stations[k].Name, k);
+  firstByName.reserve(n + list.size());
+  for (std::size_t k = 0; k < n; ++k) firstByName.try_emplace(stations[k].Name, k);
 
   // Folding after every added block gives the same rows as folding once after the last: rows
   // that stayed after a fold never fold with each other, and later rows join the earliest
   // match. So each station that took rows in is folded once, at the end.
   std::vector<std::size_t> grown;
-  std::vector<bool> isGrown(stations.size(), false);
+  std::vector<bool> isGrown;
   for (const TStation& s : list) {
     const std::size_t rows = std::min(s.AB2.size(), s.Rho.size());
     const auto ab2 = std::span(s.AB2).first(rows);
     const auto rho = std::span(s.Rho).first(rows);
-    auto [found, added] = firstByName.try_emplace(s.Name, stations.size());
+    auto [found, added] = firstByName.try_emplace(s.Name, n + merged.added.size());
     if (added) {
-      stations.push_back(SoundingStationOf(s));
-      isGrown.push_back(false);
+      merged.added.push_back(SoundingStationOf(s));
       continue;
     }
-    sdata& m = stations[found->second];
+    const std::size_t at = found->second;
+    // A station of the list is copied the first time it takes rows in; the list stays as it is.
+    sdata& m = at < n ? merged.changed.try_emplace(at, stations[at]).first->second : merged.added[at - n];
     // A model of the station's own stays; one it lacks comes from the file, as does a Z.
     if (m.Model.empty()) m.Model = StationModelOf(s);
     if (m.Z == 0.0f) m.Z = s.Z;
@@ -381,10 +421,19 @@ void MergeVesStations(StationList& stations, const std::vector<TStation>& list) 
     m.Columns[colRho].insert(m.Columns[colRho].end(), rho.begin(), rho.end());
     for (int c = colZP; c <= colR; ++c)
       if (!m.Columns[c].empty()) m.Columns[c].resize(m.Columns[colAB2].size(), 0.0f);
-    if (!isGrown[found->second]) {
-      isGrown[found->second] = true;
-      grown.push_back(found->second);
+    if (isGrown.size() <= at) isGrown.resize(at + 1, false);
+    if (!isGrown[at]) {
+      isGrown[at] = true;
+      grown.push_back(at);
     }
   }
-  for (std::size_t k : grown) fileformat::FoldEqualSpacings(stations[k], /*averageAll=*/false);
+  for (std::size_t at : grown)
+    fileformat::FoldEqualSpacings(at < n ? merged.changed.at(at) : merged.added[at - n], /*averageAll=*/false);
+  return merged;
+}
+
+void MergeVesStations(StationList& stations, const std::vector<TStation>& list) {
+  MergedStations merged = MergeVesStationsOver(stations, list);
+  for (auto& [at, station] : merged.changed) stations[at] = std::move(station);
+  stations.insert(stations.end(), std::make_move_iterator(merged.added.begin()), std::make_move_iterator(merged.added.end()));
 }

@@ -3,8 +3,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "io/messages.h"
@@ -43,10 +45,11 @@ struct TStation {
 // "unknown", "Me", "Karv"). Line breaks inside a text are written as blanks.
 void WriteVesStation(std::string& out, TStation& station);
 
-// The whole .ves file for these stations: a copy is put in X order and each station's rows in
-// AB/2 order; each station's Z and layered model are written, a station without a model gets
-// the one-layer model 100/100.
-std::string BuildVesFile(StationList stations);
+// The whole .ves file for these stations, written in X order and each station's rows in AB/2
+// order (the stations themselves are not changed nor copied); each station's Z and layered
+// model are written, a station without a model gets the one-layer model 100/100.
+std::string BuildVesFile(const StationList& stations);
+std::string BuildVesFileOf(std::span<const sdata* const> stations);
 
 // The layered model of a file station, origin File. The one-layer model 100/100, which this
 // program writes for a station without a model, is read as no model: so every file written
@@ -109,3 +112,15 @@ sdata SoundingStationOf(const TStation& station);
 // than 0; one without takes the file station's. Every added row gets 0.0 in Columns[4..8], so
 // the row sort keeps all columns in step.
 void MergeVesStations(StationList& stations, const std::vector<TStation>& list);
+
+// The same merge without changing or copying the list: a station of it that takes rows in is
+// copied into changed, the file's stations of new names go to added; all() is the merged list
+// in the order MergeVesStations leaves it, to be written by BuildVesFileOf. base must outlive
+// the result.
+struct MergedStations {
+  const StationList& base;
+  std::unordered_map<std::size_t, sdata> changed;  // index in base -> the station with the file's rows
+  StationList added;                                // the file's stations of names not in base
+  std::vector<const sdata*> all() const;
+};
+[[nodiscard]] MergedStations MergeVesStationsOver(const StationList& stations, const std::vector<TStation>& list);

@@ -166,7 +166,8 @@ std::vector<std::size_t> OrderOfComparableKeys(std::span<const float> keys) {
   return order;
 }
 
-// Whether the exchange sort leaves keys as they are: no NaN and never a greater key first.
+}  // namespace
+
 bool InExchangeOrder(std::span<const float> keys) {
   for (std::size_t k = 0; k < keys.size(); ++k) {
     if (std::isnan(keys[k])) return false;
@@ -174,8 +175,6 @@ bool InExchangeOrder(std::span<const float> keys) {
   }
   return true;
 }
-
-}  // namespace
 
 std::vector<std::size_t> ExchangeSortOrder(std::span<const float> keys) {
   std::vector<std::size_t> comparable;
@@ -193,6 +192,13 @@ std::vector<std::size_t> ExchangeSortOrder(std::span<const float> keys) {
   for (std::size_t i = 0; i < keys.size(); ++i)
     order[i] = std::isnan(keys[i]) ? i : comparable[subOrder[next++]];
   return order;
+}
+
+std::vector<const sdata*> StationPointers(const StationList& stations) {
+  std::vector<const sdata*> list;
+  list.reserve(stations.size());
+  for (const sdata& s : stations) list.push_back(&s);
+  return list;
 }
 
 void SortStationsByX(StationList& stations) {

@@ -16,6 +16,13 @@
 // other keys are ordered around it.
 // Computed in O(n log n): see stations.cpp for how equal keys are placed.
 std::vector<std::size_t> ExchangeSortOrder(std::span<const float> keys);
+// Whether the exchange sort leaves keys as they are: no NaN and never a greater key first.
+// (A NaN may stay where it is too, but only ExchangeSortOrder tells.)
+bool InExchangeOrder(std::span<const float> keys);
+
+// The address of each station, in the list's order: for the writers that read stations where
+// they are instead of copying them.
+std::vector<const sdata*> StationPointers(const StationList& stations);
 
 // Orders the stations by X in the exchange sort's order (ExchangeSortOrder).
 // A list already in order is left as it is after one linear pass.

@@ -740,3 +740,9 @@ RecoveryReadResult DecodeRecoveryFile(std::string_view bytes) {
     return Refuse(QT_TRANSLATE_NOOP("core", "内存不足，恢复文件没有读入。"));
   }
 }
+
+void TakeWholeList(RecoveryChange& change) {
+  if (!change.wholeList) return;
+  change.newStations = *change.wholeList;
+  change.wholeList.reset();
+}

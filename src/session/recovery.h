@@ -43,6 +43,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -98,9 +99,16 @@ struct RecoveryChange {
   bool stationsChanged = false;
   std::vector<StationRun> runs;  // the list after the change, when it changed
   StationList newStations;       // the stations the kNewStations runs take, in order
+  // Instead of newStations when the whole list is new: the survey's list as it was, shared
+  // without a copy; whoever writes the change copies it on its own thread (TakeWholeList).
+  std::shared_ptr<const StationList> wholeList;
 
   bool operator==(const RecoveryChange&) const = default;
 };
+
+// Makes a change whose whole list is shared (wholeList) hold its stations in newStations, as
+// every other function here reads them.
+void TakeWholeList(RecoveryChange& change);
 
 // The stations block of a list: its count and the stations.
 std::string EncodeRecoveryStations(const StationList& stations);

@@ -658,7 +658,8 @@ RecoveryChange RecoveryTracker::take() {
   if (everything_ || stationsLost_ || (stationsChanged_ && origin_.size() != stations.size())) {
     c.stationsChanged = true;
     if (!stations.empty()) c.runs.push_back({kNewStations, static_cast<std::uint32_t>(stations.size())});
-    c.newStations = stations;
+    // Shared, not copied: the writer copies the list on its own thread.
+    c.wholeList = s.stationsSnapshot();
   } else if (stationsChanged_) {
     // Runs of places that follow each other, and of new stations.
     for (std::size_t i = 0; i < origin_.size(); ++i) {
@@ -769,6 +770,7 @@ bool RecoveryWriter::write(std::vector<RecoveryChange>& changes, std::string& er
     // Records are appended while they stay small beside the whole file; they are encoded
     // before the changes move their stations into the session.
     std::uint64_t size = 0;
+    for (RecoveryChange& c : changes) TakeWholeList(c);
     for (const RecoveryChange& c : changes) {
       size += RecoveryRecordSize(c);
       if (c.stationsChanged) ++stationRecords;

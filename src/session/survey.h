@@ -8,7 +8,9 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,6 +21,7 @@
 #include "interp/fit.h"
 #include "io/csvimport.h"
 #include "model/sdata.h"
+#include "model/sharedstations.h"
 #include "session/datatypespec.h"
 #include "session/formstate.h"
 #include "session/gridblock.h"
@@ -89,7 +92,10 @@ class Survey {
   // ---- State ----
   DataType type() const { return type_; }
   const DataTypeSpec& spec() const { return SpecFor(type_); }
-  const StationList& stations() const { return stations_; }
+  const StationList& stations() const { return stations_.get(); }
+  // The stations as they are now, unchanged for as long as the snapshot is held (no copy is made
+  // until the survey changes them).
+  std::shared_ptr<const StationList> stationsSnapshot() const { return stations_.snapshot(); }
   int currentIndex() const { return currentIndex_; }
   bool saved() const { return saved_; }
   // Whether the fields and grid show a committed station (rather than the next one to commit).
@@ -388,7 +394,7 @@ class Survey {
   // Says so when an existing file to append to was not read completely; true when it was.
   bool readCompletely(ReadStatus status);
   // Asks before a .ves save gives a station more rows than other programs may read; true to go on.
-  bool mayWriteManyRows(const StationList& stations);
+  bool mayWriteManyRows(std::span<const sdata* const> stations);
   // Appends to path under its lock: merge makes the new bytes from the file's (empty when it
   // has gone), or nothing to stop after telling the user why.
   bool appendLocked(const std::string& path,
@@ -422,7 +428,7 @@ class Survey {
   int depth_ = 0;
 
   DataType type_ = dtSounding;
-  StationList stations_;
+  SharedStations stations_;  // shared with the work of a save and the autosave, copied on write
   int currentIndex_ = 0;
   bool saved_ = true;
   bool browsing_ = false;

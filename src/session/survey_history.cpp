@@ -180,10 +180,11 @@ void Survey::reorderStations(const StationList& keys) {
   history::ReorderEdit e;
   e.order.reserve(keys.size());
   for (const sdata& k : keys) e.order.push_back(static_cast<std::size_t>(k.SpacingCount));
+  StationList& list = stations_.edit();
   StationList sorted;
-  sorted.reserve(stations_.size());
-  for (std::size_t i : e.order) sorted.push_back(std::move(stations_[i]));
-  stations_ = std::move(sorted);
+  sorted.reserve(list.size());
+  for (std::size_t i : e.order) sorted.push_back(std::move(list[i]));
+  list = std::move(sorted);
   noteStations(StationListChange::Kind::Reorder, 0, e.order);
   if (step_) {
     record(std::move(e));
@@ -211,7 +212,7 @@ void Survey::addStations(StationList added) {
   AddImportedStations(keys, PositionKeys(added, stations_.size()));
   for (sdata& station : added) {
     const std::size_t index = stations_.size();
-    stations_.push_back(std::move(station));
+    stations_.edit().push_back(std::move(station));
     noteStations(StationListChange::Kind::Insert, index);
     if (step_) {
       record(history::StationEdit{history::StationEdit::Kind::Insert, index, {}});
@@ -224,7 +225,7 @@ void Survey::addStations(StationList added) {
 std::size_t Survey::insertStation(sdata station) {
   // The insertion first puts the list in x order.
   putStationsInXOrder();
-  const std::size_t index = InsertStationByX(stations_, std::move(station));
+  const std::size_t index = InsertStationByX(stations_.edit(), std::move(station));
   noteStations(StationListChange::Kind::Insert, index);
   if (step_) {
     record(history::StationEdit{history::StationEdit::Kind::Insert, index, {}});
@@ -235,23 +236,25 @@ std::size_t Survey::insertStation(sdata station) {
 }
 
 void Survey::eraseStation(std::size_t index) {
+  StationList& list = stations_.edit();
   if (step_) {
     record(history::StationEdit{history::StationEdit::Kind::Erase, index, {}});
-    std::get<history::StationEdit>(step_->edits.back()).station = std::move(stations_[index]);
+    std::get<history::StationEdit>(step_->edits.back()).station = std::move(list[index]);
     step_->changesStations = true;
   }
-  stations_.erase(stations_.begin() + static_cast<std::ptrdiff_t>(index));
+  list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
   noteStations(StationListChange::Kind::Erase, index);
   touch(change::kStations);
 }
 
 void Survey::replaceStation(std::size_t index, sdata station) {
+  StationList& list = stations_.edit();
   if (step_) {
     record(history::StationEdit{history::StationEdit::Kind::Replace, index, {}});
-    std::get<history::StationEdit>(step_->edits.back()).station = std::move(stations_[index]);
+    std::get<history::StationEdit>(step_->edits.back()).station = std::move(list[index]);
     step_->changesStations = true;
   }
-  stations_[index] = std::move(station);
+  list[index] = std::move(station);
   noteStations(StationListChange::Kind::Replace, index);
   touch(change::kStations);
 }
@@ -260,10 +263,10 @@ void Survey::clearStations() {
   if (stations_.empty()) return;
   if (step_) {
     record(history::ClearEdit{});
-    std::get<history::ClearEdit>(step_->edits.back()).stations = std::move(stations_);
+    std::get<history::ClearEdit>(step_->edits.back()).stations = std::move(stations_.edit());
     step_->changesStations = true;
   }
-  stations_.clear();
+  stations_.edit().clear();
   noteStations(StationListChange::Kind::Whole, 0);
   touch(change::kStations);
 }
@@ -335,26 +338,27 @@ void Survey::apply(history::Edit& edit, bool forward) {
           },
           [&](history::StationEdit& e) {
             using Kind = history::StationEdit::Kind;
-            const auto at = stations_.begin() + static_cast<std::ptrdiff_t>(e.index);
+            StationList& list = stations_.edit();
+            const auto at = list.begin() + static_cast<std::ptrdiff_t>(e.index);
             using ListKind = StationListChange::Kind;
             if (e.kind == Kind::Replace) {
               std::swap(*at, e.station);
               noteStations(ListKind::Replace, e.index);
             } else if ((e.kind == Kind::Insert) == forward) {
-              stations_.insert(at, std::move(e.station));
+              list.insert(at, std::move(e.station));
               e.station = sdata();
               noteStations(ListKind::Insert, e.index);
             } else {
               e.station = std::move(*at);
-              stations_.erase(at);
+              list.erase(at);
               noteStations(ListKind::Erase, e.index);
             }
             touch(change::kStations);
           },
           [&](history::ClearEdit& e) {
             if (forward) {
-              e.stations = std::move(stations_);
-              stations_.clear();
+              e.stations = std::move(stations_.edit());
+              stations_.edit().clear();
             } else {
               stations_ = std::move(e.stations);
               e.stations.clear();
@@ -363,19 +367,20 @@ void Survey::apply(history::Edit& edit, bool forward) {
             touch(change::kStations);
           },
           [&](history::ReorderEdit& e) {
-            StationList moved(stations_.size());
-            std::vector<std::size_t> order(stations_.size());
+            StationList& list = stations_.edit();
+            StationList moved(list.size());
+            std::vector<std::size_t> order(list.size());
             for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
             for (std::size_t i = 0; i < e.order.size() && i < moved.size(); ++i) {
               if (forward) {
-                moved[i] = std::move(stations_[e.order[i]]);
+                moved[i] = std::move(list[e.order[i]]);
                 order[i] = e.order[i];
               } else {
-                moved[e.order[i]] = std::move(stations_[i]);
+                moved[e.order[i]] = std::move(list[i]);
                 order[e.order[i]] = i;
               }
             }
-            stations_ = std::move(moved);
+            list = std::move(moved);
             noteStations(StationListChange::Kind::Reorder, 0, std::move(order));
             touch(change::kStations);
           },

@@ -61,8 +61,9 @@ bool Survey::importStations(DataType type, StationList imported, const std::vect
 
   const sdata last = imported.back();
   addStations(std::move(imported));
-  const auto place = std::find(stations_.rbegin(), stations_.rend(), last);
-  currentIndex_ = place == stations_.rend() ? 0 : static_cast<int>(stations_.rend() - place) - 1;
+  const StationList& list = stations_;
+  const auto place = std::find(list.rbegin(), list.rend(), last);
+  currentIndex_ = place == list.rend() ? 0 : static_cast<int>(list.rend() - place) - 1;
   browsing_ = false;
   touch(change::kBrowse);
   markUnsaved();

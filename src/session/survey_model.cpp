@@ -1,6 +1,7 @@
 // The layered model of a sounding in the survey: accepting a fitted model or keeping one edited
 // by hand, taking it away, and fitting every station of a survey.
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -62,7 +63,9 @@ std::size_t Survey::fitAllStations(bool everyStation, const FitOptions& options)
     if (everyStation || stations_[i].Model.empty()) chosen.push_back(i);
   if (chosen.empty()) return 0;
 
-  // The work reads the stations and writes only its own results; the survey changes after it.
+  // The work reads a snapshot of the stations and writes only its own results; the survey
+  // changes after it.
+  const std::shared_ptr<const StationList> mine = stations_.snapshot();
   std::vector<StationModel> models(chosen.size());
   std::vector<std::string> reasons(chosen.size());
   bool cancelled = false;
@@ -72,7 +75,7 @@ std::size_t Survey::fitAllStations(bool everyStation, const FitOptions& options)
         cancelled = true;
         return;
       }
-      const FitResult fit = FitStation(stations_[chosen[k]], options);
+      const FitResult fit = FitStation((*mine)[chosen[k]], options);
       if (fit.ok) {
         models[k] = StationModelFrom(fit.model, ModelOrigin::Fitted);
       } else {

@@ -20,6 +20,7 @@
 #include "io/textconv.h"
 #include "io/textfile.h"
 #include "io/vesfile.h"
+#include "model/stations.h"
 #include "session/survey.h"
 #include "io/templates.h"
 
@@ -231,20 +232,21 @@ bool Survey::saveVes() {
   if (target.how == Opening::DialogCancelled || target.how == Opening::QuestionCancelled) return false;
 
   if (target.how == Opening::Append) {
-    // The work has a copy of the stations of its own: the window's thread goes on meanwhile.
-    const bool appended = appendLocked(target.path, [this, mine = stations_](const std::string& bytes) -> std::optional<std::string> {
+    // The work reads a snapshot of the stations (no copy: the survey copies its list if it
+    // changes meanwhile) and holds only what the merge adds or changes.
+    const bool appended = appendLocked(target.path, [this, mine = stations_.snapshot()](const std::string& bytes) -> std::optional<std::string> {
       const VesReadResult read = ReadVesFile(bytes, [this](const Notice& n) { ask(noticeMessage(n)); });
       // Appending rewrites the file with its stations and the new ones, so it goes on only when
       // the file was read to its end; otherwise the rewrite would drop what could not be read.
       if (!readCompletely(read.status)) return std::nullopt;
-      StationList all = mine;
-      MergeVesStations(all, read.stations);
+      const MergedStations merged = MergeVesStationsOver(*mine, read.stations);
+      const std::vector<const sdata*> all = merged.all();
       if (!mayWriteManyRows(all)) return std::nullopt;
-      return BuildVesFile(std::move(all));
+      return BuildVesFileOf(all);
     });
     if (!appended) return false;
-  } else if (!mayWriteManyRows(stations_) ||
-             writeWholeFile(target.path, [mine = stations_] { return BuildVesFile(mine); }, msg::kSaveFailed) !=
+  } else if (!mayWriteManyRows(StationPointers(stations_)) ||
+             writeWholeFile(target.path, [mine = stations_.snapshot()] { return BuildVesFile(*mine); }, msg::kSaveFailed) !=
                  WriteOutcome::Written) {
     return false;
   }
@@ -252,12 +254,12 @@ bool Survey::saveVes() {
   return true;
 }
 
-bool Survey::mayWriteManyRows(const StationList& stations) {
+bool Survey::mayWriteManyRows(std::span<const sdata* const> stations) {
   // Other programs that read .ves files may stop at 200 rows of a station; such a station is
   // written only when the user says so. Named in file order (x order), as the file will have them.
   std::vector<const sdata*> many;
-  for (const sdata& s : stations)
-    if (s.Columns[colAB2].size() > static_cast<std::size_t>(kMaxVesRows)) many.push_back(&s);
+  for (const sdata* s : stations)
+    if (s->Columns[colAB2].size() > static_cast<std::size_t>(kMaxVesRows)) many.push_back(s);
   if (many.empty()) return true;
   std::stable_sort(many.begin(), many.end(), [](const sdata* a, const sdata* b) { return a->X < b->X; });
   std::string names;
@@ -280,8 +282,8 @@ bool Survey::saveSoundingDat() {
   if (target.how == Opening::DialogCancelled) return false;
 
   if (target.how == Opening::Append) {
-    const bool appended = appendLocked(target.path, [this, mine = stations_](const std::string& bytes) -> std::optional<std::string> {
-      const DatReadResult read = ReadSoundingDat(bytes, [this](const Notice& n) { ask(noticeMessage(n)); });
+    const bool appended = appendLocked(target.path, [this, mine = stations_.snapshot()](const std::string& bytes) -> std::optional<std::string> {
+      DatReadResult read = ReadSoundingDat(bytes, [this](const Notice& n) { ask(noticeMessage(n)); });
       if (!readCompletely(read.status)) return std::nullopt;
       // Records outside the format's ranges are not taken in, so the rewritten file would lose
       // them: the user decides whether that is acceptable.
@@ -289,12 +291,14 @@ bool Survey::saveSoundingDat() {
           ask(Message::plain(kWarningCaption, DropsRecordsText(read.skippedRecords), Message::Icon::Warning,
                              Message::Buttons::YesNo)) != Answer::Yes)
         return std::nullopt;
-      StationList all = mine;
-      all.insert(all.end(), read.stations.begin(), read.stations.end());
+      StationList all;
+      all.reserve(mine->size() + read.stations.size());
+      all.insert(all.end(), mine->begin(), mine->end());
+      all.insert(all.end(), std::make_move_iterator(read.stations.begin()), std::make_move_iterator(read.stations.end()));
       return BuildSoundingDatFile(std::move(all));
     });
     if (!appended) return false;
-  } else if (writeWholeFile(target.path, [mine = stations_] { return BuildSoundingDatFile(mine); }, msg::kSaveFailed) !=
+  } else if (writeWholeFile(target.path, [mine = stations_.snapshot()] { return BuildSoundingDatFile(*mine); }, msg::kSaveFailed) !=
              WriteOutcome::Written) {
     return false;
   }
@@ -336,7 +340,7 @@ bool Survey::saveCombinedLine() {
       ask(Message::plain(kWarningCaption, ReplaceLineFileText(path), Message::Icon::Question,
                          Message::Buttons::ReplaceSkipCancel)) != Answer::Replace)
     return false;
-  if (writeWholeFile(path, [mine = stations_] { return BuildCombinedProfileFile(mine); }, msg::kSaveFailed) !=
+  if (writeWholeFile(path, [mine = stations_.snapshot()] { return BuildCombinedProfileFile(*mine); }, msg::kSaveFailed) !=
       WriteOutcome::Written)
     return false;
   rememberSavedFile(path, true);
@@ -349,7 +353,9 @@ bool Survey::saveFourPoleLines() {
   if (!folder) return false;
 
   // Every line goes to its own file in the chosen folder, named after it.
-  const StationList lines = stations_;
+  // The lines as they are now: events handled while a file is written may change the survey.
+  const std::shared_ptr<const StationList> snapshot = stations_.snapshot();
+  const StationList& lines = *snapshot;
   bool all = !lines.empty();
   setLastFolder(type_, *folder);
   // A line name that makes no file name of its own (empty, hidden, "." or "..", too long) is

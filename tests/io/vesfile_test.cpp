@@ -436,6 +436,15 @@ TEST(VesMerge, ByNameWithEqualSpacingsFolded) {
     StationList stations = c.memory;
     MergeVesStations(stations, c.file);
     EXPECT_EQ(stations, c.expected) << c.what;
+    // The merge that neither changes nor copies the list gives the same stations.
+    // A station of the list that takes no rows in is read where it is.
+    const MergedStations over = MergeVesStationsOver(c.memory, c.file);
+    const std::vector<const sdata*> all = over.all();
+    StationList seen;
+    for (const sdata* s : all) seen.push_back(*s);
+    EXPECT_EQ(seen, c.expected) << c.what;
+    for (std::size_t k = 0; k < c.memory.size(); ++k)
+      EXPECT_EQ(all[k] == &c.memory[k], !over.changed.contains(k)) << c.what;
   }
 }
 
@@ -512,7 +521,12 @@ TEST(VesMerge, MergedListWritesInOrder) {
                                          " 100 100", "", "S0", "5 0", "W", "P", "O", "I", "1", " 3 7", " 1", " 9 9"}),
                   {});
   ASSERT_EQ(read.stations.size(), 2u);
+  const StationList typed = stations;
   MergeVesStations(stations, read.stations);
+  // Written from the list where it is, with the merge held beside it: the same bytes, and the
+  // list untouched.
+  EXPECT_EQ(BuildVesFileOf(MergeVesStationsOver(typed, read.stations).all()), BuildVesFile(stations));
+  EXPECT_EQ(typed, (StationList{Sounding("S1", 10, {4, 1}, {40, 10})}));
   EXPECT_EQ(BuildVesFile(stations),
             VesHeader(2) + FileOf({"S0", "5 0 0", "W", "P", "O", "I", "1", " 3 7", " 1", " 9 9", "", "S1",
                                    "10 0 0", "WorkArea", "Profile", "Operator", "DZD", "3", " 1 10", " 2 20",
