@@ -9,8 +9,9 @@
 
 class QWidget;
 
-// A progress dialog stands over the window once work has run this long.
-inline constexpr int kWorkProgressDelayMs = 1000;
+// A progress dialog stands over the window once work has run this long: soon enough that no
+// click goes half a second without an answer, late enough that short work shows no flash.
+inline constexpr int kWorkProgressDelayMs = 400;
 
 // Runs work on a thread of its own and returns when it has ended, throwing again what it
 // threw. Meanwhile the event loop runs (painting, timers, questions the work asks from its

@@ -86,7 +86,7 @@ class ModelPaneTest : public QObject {
     QCOMPARE(d.form->survey().model().Origin, ModelOrigin::Edited);
     QCOMPARE(d.form->survey().undoName(), std::string("修改模型"));
     QCOMPARE(t->currentRow(), 2);  // Enter went down a row, as in the grid
-    QVERIFY(d.form->Plot->modelText().contains(QStringLiteral("测点的模型")));
+    QTRY_VERIFY(d.form->Plot->modelText().contains(QStringLiteral("测点的模型")));
     d.trigger(d.form->UndoAction);
     QCOMPARE(d.form->survey().model().Origin, ModelOrigin::Fitted);
 

@@ -43,8 +43,14 @@ PlotPane* Pane(FormDriver& d) { return d.form->Plot; }
 // The pane draws once its charts are built after the window's first paint.
 bool ChartsBuilt(FormDriver& d) { return Pane(d)->chart(View::Curve) != nullptr; }
 
-// Typed changes are drawn once control is back in the event loop.
-void Settle() { QApplication::processEvents(); }
+// Typed changes are drawn once control is back in the event loop, at most a frame after the
+// last replot: what waits to be drawn is waited for.
+void Settle() {
+  QApplication::processEvents();
+  for (QWidget* top : QApplication::topLevelWidgets())
+    for (PlotPane* pane : top->findChildren<PlotPane*>())
+      if (!QTest::qWaitFor([pane] { return !pane->replotPending(); })) qWarning("a replot never came");
+}
 
 QAbstractAxis* Axis(QChart* chart, Qt::Orientation o) {
   const auto axes = chart->axes(o);
