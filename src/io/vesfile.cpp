@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <iterator>
 #include <span>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 
@@ -17,6 +19,9 @@
 using fileformat::Tell;
 
 namespace {
+// From this many rows on, a .ves file is written in two halves at once.
+constexpr std::size_t kRowsWrittenInHalves = 200000;
+
 
 // At most this many spacing rows and model layers per station.
 constexpr std::int32_t kMaxRows = kMaxVesRows;
@@ -242,38 +247,71 @@ std::string BuildVesFileOf(std::span<const sdata* const> stations) {
   AppendInt(out, static_cast<long long>(stations.size()));
   out += "\r\n";
 
-  static constexpr float kPlaceholder[] = {kModelValue};
-  std::vector<float> sortedAb2, sortedRho;
-  for (std::size_t k = 0; k < stations.size(); ++k) {
-    const sdata& s = *stations[order.empty() ? k : order[k]];
-    std::span<const float> ab2 = s.Columns[colAB2];
-    std::span<const float> rho = s.Columns[colRho];
-    const std::size_t m = ab2.size();
-    const bool inOrder = m < 2 || InExchangeOrder(ab2);
-    if (!inOrder || rho.size() < m) {
-      // The resistivities as long as the spacings (0.0 for a missing one), both in AB/2 order.
-      sortedRho.assign(m, 0.0f);
-      std::copy_n(rho.begin(), std::min(rho.size(), m), sortedRho.begin());
-      sortedAb2.assign(ab2.begin(), ab2.end());
-      if (!inOrder) {
-        const std::vector<std::size_t> rowOrder = ExchangeSortOrder(ab2);
-        for (std::size_t r = 0; r < m; ++r) sortedAb2[r] = ab2[rowOrder[r]];
-        const std::vector<float> unsorted = sortedRho;
-        for (std::size_t r = 0; r < m; ++r) sortedRho[r] = unsorted[rowOrder[r]];
+  // Writes the stations at positions [from, to) of the file's order.
+  auto write = [&](std::string& text, std::size_t from, std::size_t to) {
+    static constexpr float kPlaceholder[] = {kModelValue};
+    std::vector<float> sortedAb2, sortedRho;
+    for (std::size_t k = from; k < to; ++k) {
+      const sdata& s = *stations[order.empty() ? k : order[k]];
+      std::span<const float> ab2 = s.Columns[colAB2];
+      std::span<const float> rho = s.Columns[colRho];
+      const std::size_t m = ab2.size();
+      const bool inOrder = m < 2 || InExchangeOrder(ab2);
+      if (!inOrder || rho.size() < m) {
+        // The resistivities as long as the spacings (0.0 for a missing one), both in AB/2 order.
+        sortedRho.assign(m, 0.0f);
+        std::copy_n(rho.begin(), std::min(rho.size(), m), sortedRho.begin());
+        sortedAb2.assign(ab2.begin(), ab2.end());
+        if (!inOrder) {
+          const std::vector<std::size_t> rowOrder = ExchangeSortOrder(ab2);
+          for (std::size_t r = 0; r < m; ++r) sortedAb2[r] = ab2[rowOrder[r]];
+          const std::vector<float> unsorted = sortedRho;
+          for (std::size_t r = 0; r < m; ++r) sortedRho[r] = unsorted[rowOrder[r]];
+        }
+        ab2 = sortedAb2;
+        rho = sortedRho;
       }
-      ab2 = sortedAb2;
-      rho = sortedRho;
+      std::span<const float> thickness = kPlaceholder;
+      std::span<const float> layerRho = kPlaceholder;
+      if (!s.Model.empty()) {
+        const std::size_t layers = std::min(s.Model.Thickness.size(), s.Model.Resistivity.size());
+        thickness = std::span(s.Model.Thickness).first(layers);
+        layerRho = std::span(s.Model.Resistivity).first(layers);
+      }
+      AppendVesBlock(text, {s.Name, s.WorkArea, s.Profile, s.Operator, s.Instrument}, s.X, s.Y, s.Z, ab2,
+                     rho.first(m), thickness, layerRho);
     }
-    std::span<const float> thickness = kPlaceholder;
-    std::span<const float> layerRho = kPlaceholder;
-    if (!s.Model.empty()) {
-      const std::size_t layers = std::min(s.Model.Thickness.size(), s.Model.Resistivity.size());
-      thickness = std::span(s.Model.Thickness).first(layers);
-      layerRho = std::span(s.Model.Resistivity).first(layers);
-    }
-    AppendVesBlock(out, {s.Name, s.WorkArea, s.Profile, s.Operator, s.Instrument}, s.X, s.Y, s.Z, ab2,
-                   rho.first(m), thickness, layerRho);
+  };
+
+  // A big file is written in two halves at once, the second on a thread of its own, then joined:
+  // writing the numbers is most of the time of a big save.
+  const std::size_t n = stations.size();
+  if (rows < kRowsWrittenInHalves || std::thread::hardware_concurrency() < 2) {
+    write(out, 0, n);
+    return out;
   }
+  std::size_t half = 0;
+  for (std::size_t seen = 0; half < n && seen < rows / 2; ++half)
+    seen += stations[order.empty() ? half : order[half]]->Columns[colAB2].size();
+  std::string tail;
+  std::exception_ptr failure;
+  std::thread second([&] {
+    try {
+      tail.reserve((n - half) * 96 + (rows - rows / 2) * 24);
+      write(tail, half, n);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  });
+  try {
+    write(out, 0, half);
+  } catch (...) {
+    second.join();
+    throw;
+  }
+  second.join();
+  if (failure) std::rethrow_exception(failure);
+  out += tail;
   return out;
 }
 
@@ -354,6 +392,28 @@ VesReadResult ReadVesFileAt(const std::string& path, const NoticeFn& notify, std
       path, limit, [&](std::string_view bytes) { return ReadVesFile(bytes, notify); });
 }
 
+sdata SoundingStationOf(TStation&& station) {
+  // The texts and the two columns move over; the columns keep what they hold beyond the rows
+  // as spare room, which a list of merged stations about to be written does not mind.
+  const std::size_t rows = std::min(station.AB2.size(), station.Rho.size());
+  sdata s;
+  s.Model = StationModelOf(station);
+  s.Name = std::move(station.Name);
+  s.X = station.X;
+  s.Y = station.Y;
+  s.WorkArea = std::move(station.WorkArea);
+  s.Profile = std::move(station.Profile);
+  s.Operator = std::move(station.Operator);
+  s.Instrument = std::move(station.Instrument);
+  s.Z = station.Z;
+  s.SpacingCount = static_cast<std::int32_t>(rows);
+  s.Columns[colAB2] = std::move(station.AB2);
+  s.Columns[colRho] = std::move(station.Rho);
+  s.Columns[colAB2].resize(rows);
+  s.Columns[colRho].resize(rows);
+  return s;
+}
+
 sdata SoundingStationOf(const TStation& station) {
   const std::size_t rows = std::min(station.AB2.size(), station.Rho.size());
   sdata s;
@@ -384,8 +444,9 @@ std::vector<const sdata*> MergedStations::all() const {
   return list;
 }
 
-MergedStations MergeVesStationsOver(const StationList& stations, const std::vector<TStation>& list) {
+MergedStations MergeVesStationsOver(const StationList& stations, std::vector<TStation> list) {
   MergedStations merged{stations, {}, {}};
+  merged.added.reserve(list.size());
   const std::size_t n = stations.size();
   // Name -> index of the first station of that name (the file's new stations after the list's);
   // a station added by this merge is found by later file stations.
@@ -398,13 +459,13 @@ MergedStations MergeVesStationsOver(const StationList& stations, const std::vect
   // match. So each station that took rows in is folded once, at the end.
   std::vector<std::size_t> grown;
   std::vector<bool> isGrown;
-  for (const TStation& s : list) {
+  for (TStation& s : list) {
     const std::size_t rows = std::min(s.AB2.size(), s.Rho.size());
     const auto ab2 = std::span(s.AB2).first(rows);
     const auto rho = std::span(s.Rho).first(rows);
     auto [found, added] = firstByName.try_emplace(s.Name, n + merged.added.size());
     if (added) {
-      merged.added.push_back(SoundingStationOf(s));
+      merged.added.push_back(SoundingStationOf(std::move(s)));
       continue;
     }
     const std::size_t at = found->second;

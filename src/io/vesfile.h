@@ -105,6 +105,8 @@ VesReadResult ReadVesFileAt(const std::string& path, const NoticeFn& notify,
 // layered model (StationModelOf). Opening a file and the merge of the append path make their
 // stations so.
 sdata SoundingStationOf(const TStation& station);
+// The same, taking the file station's texts and columns over instead of copying them.
+sdata SoundingStationOf(TStation&& station);
 
 // Merges file stations into a station list by name: rows of a station with an equal name are
 // added and spacings closer than 0.01 folded (mean resistivity); other stations are appended
@@ -123,4 +125,4 @@ struct MergedStations {
   StationList added;                                // the file's stations of names not in base
   std::vector<const sdata*> all() const;
 };
-[[nodiscard]] MergedStations MergeVesStationsOver(const StationList& stations, const std::vector<TStation>& list);
+[[nodiscard]] MergedStations MergeVesStationsOver(const StationList& stations, std::vector<TStation> list);

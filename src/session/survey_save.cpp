@@ -235,11 +235,11 @@ bool Survey::saveVes() {
     // The work reads a snapshot of the stations (no copy: the survey copies its list if it
     // changes meanwhile) and holds only what the merge adds or changes.
     const bool appended = appendLocked(target.path, [this, mine = stations_.snapshot()](const std::string& bytes) -> std::optional<std::string> {
-      const VesReadResult read = ReadVesFile(bytes, [this](const Notice& n) { ask(noticeMessage(n)); });
+      VesReadResult read = ReadVesFile(bytes, [this](const Notice& n) { ask(noticeMessage(n)); });
       // Appending rewrites the file with its stations and the new ones, so it goes on only when
       // the file was read to its end; otherwise the rewrite would drop what could not be read.
       if (!readCompletely(read.status)) return std::nullopt;
-      const MergedStations merged = MergeVesStationsOver(*mine, read.stations);
+      const MergedStations merged = MergeVesStationsOver(*mine, std::move(read.stations));
       const std::vector<const sdata*> all = merged.all();
       if (!mayWriteManyRows(all)) return std::nullopt;
       return BuildVesFileOf(all);
