@@ -3,7 +3,8 @@
 // - an append of N sounding stations into a .ves file of N others (N = 10,000 and 100,000);
 // - a station committed to a survey of 10,000 with the autosave following it;
 // - opening a sounding .dat of one station of 100,000 rows;
-// - pasting 100,000 rows into a four-pole line.
+// - pasting 100,000 rows into a four-pole line;
+// - the memory the window holds for 100,000 stations.
 // Reported per case: the time until the window was idle again (the benchmark's time), the
 // longest stretch the window's thread went without returning to its event loop (stall_ms),
 // when the progress dialog showed (progress_ms, -1 for never), and the process's peak
@@ -248,6 +249,60 @@ void BM_PasteRows(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PasteRows)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// 100,000 sounding stations of 49 readings held by the window (opened, then shown in its
+// station list, plan and plot): the process's resident memory with them less without them.
+double ResidentMiB() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  while (status >> key) {
+    if (key == "VmRSS:") {
+      double kib = 0;
+      status >> kib;
+      return kib / 1024.0;
+    }
+    status.ignore(1 << 20, '\n');
+  }
+  return 0;
+}
+
+void BM_HoldStations(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    BenchDialogs dialogs;
+    auto form = MakeForm(dialogs);
+    const double before = ResidentMiB();
+    ResetPeakMemory();
+    form->survey().load(dtSounding, benchdata::Stations(0, n), 0, false);
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    state.counters["held_mib"] = ResidentMiB() - before;
+    state.counters["peak_mib"] = PeakMemoryMiB() - before;
+    form.reset();
+  }
+}
+BENCHMARK(BM_HoldStations)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The same stations opened from a .ves file through 文件 › 打开.
+void BM_OpenAndHoldStations(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const QString path = scratch->filePath(QStringLiteral("held.ves"));
+  if (!WriteFile(path, BuildVesFile(benchdata::Stations(0, n)))) {
+    state.SkipWithError("cannot write the file to open");
+    return;
+  }
+  for (auto _ : state) {
+    BenchDialogs dialogs;
+    auto form = MakeForm(dialogs);
+    const double before = ResidentMiB();
+    AsAClick(state, [&] { form->openFiles({path}); });
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    state.counters["stations"] = static_cast<double>(form->survey().stations().size());
+    state.counters["held_mib"] = ResidentMiB() - before;
+    state.counters["peak_mib"] = state.counters["peak_mib"].value - before;
+    form.reset();
+  }
+}
+BENCHMARK(BM_OpenAndHoldStations)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
