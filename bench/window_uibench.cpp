@@ -4,6 +4,7 @@
 // - a station committed to a survey of 10,000 with the autosave following it;
 // - opening a sounding .dat of one station of 100,000 rows;
 // - pasting 100,000 rows into a four-pole line;
+// - importing a CSV file of 30,000 soundings;
 // - the memory the window holds for 100,000 stations.
 // Reported per case: the time until the window was idle again (the benchmark's time), the
 // longest stretch the window's thread went without returning to its event loop (stall_ms),
@@ -24,12 +25,14 @@
 #include <memory>
 #include <string>
 
+#include "io/csvexport.h"
 #include "io/soundingdat.h"
 #include "io/textconv.h"
 #include "io/vesfile.h"
 #include "session/recoverystore.h"
 #include "survey_data.h"
 #include "ui/autosave.h"
+#include "ui/csvimportdialog.h"
 #include "ui/dialogs.h"
 #include "ui/inputdataform.h"
 #include "ui/uitext.h"
@@ -55,6 +58,8 @@ class BenchDialogs : public QtDialogs {
   }
   AppendChoice askAppendOrReplace(AppendChoice) override { return AppendChoice::Append; }
   QStringList openFiles(QWidget*, const QString&, const QString&, const QString&) override { return open; }
+  QString openCsvFile(QWidget*, const QString&) override { return open.value(0); }
+  bool confirmCsvImport(QWidget*, CsvImportRequest&) override { return true; }
 };
 
 // The longest time the window's thread spent between entering its event loop's work and
@@ -63,13 +68,23 @@ class WindowWatch : public QObject {
  public:
   WindowWatch() {
     auto* dispatcher = QAbstractEventDispatcher::instance();
-    connect(dispatcher, &QAbstractEventDispatcher::awake, this, [this] { busySince_ = clock_.nsecsElapsed(); });
-    connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { idle(); });
+    // Busy from waking after a wait until the next wait: events handled by a loop nested in
+    // the work without waiting (processEvents) do not end the stretch.
+    connect(dispatcher, &QAbstractEventDispatcher::awake, this, [this] {
+      if (waiting_) busySince_ = clock_.nsecsElapsed();
+      waiting_ = false;
+    });
+    connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+      idle();
+      waiting_ = true;
+    });
     qApp->installEventFilter(this);
     clock_.start();
   }
   ~WindowWatch() override { qApp->removeEventFilter(this); }
-  void idle() { longest_ = std::max(longest_, clock_.nsecsElapsed() - busySince_); }
+  void idle() {
+    if (!waiting_) longest_ = std::max(longest_, clock_.nsecsElapsed() - busySince_);
+  }
   double stallMs() const { return static_cast<double>(longest_) / 1e6; }
   double progressMs() const { return progress_ < 0 ? -1.0 : static_cast<double>(progress_) / 1e6; }
   double elapsedMs() const { return static_cast<double>(clock_.nsecsElapsed()) / 1e6; }
@@ -85,6 +100,7 @@ class WindowWatch : public QObject {
   QElapsedTimer clock_;
   qint64 busySince_ = 0;
   qint64 longest_ = 0;
+  bool waiting_ = false;
   qint64 progress_ = -1;
 };
 
@@ -303,6 +319,29 @@ void BM_OpenAndHoldStations(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_OpenAndHoldStations)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// 文件 › 导入 CSV of `count` sounding stations of 49 readings, confirmed as read.
+void BM_ImportCsv(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const QString path = scratch->filePath(QStringLiteral("import.csv"));
+  if (!WriteFile(path, BuildCsvExport(dtSounding, benchdata::Stations(0, n)))) {
+    state.SkipWithError("cannot write the file to import");
+    return;
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    BenchDialogs dialogs;
+    dialogs.open = {path};
+    auto form = MakeForm(dialogs);
+    state.ResumeTiming();
+    AsAClick(state, [&] { form->importCsv(); });
+    state.counters["stations"] = static_cast<double>(form->survey().stations().size());
+    state.PauseTiming();
+    form.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ImportCsv)->Arg(30000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
