@@ -434,7 +434,15 @@ SectionView::SectionView(Survey& survey, Dialogs& dialogs, std::function<void(in
 SectionView::~SectionView() { survey_.removeObserver(this); }
 
 void SectionView::surveyChanged(unsigned changes) {
-  if (changes & (change::kStations | change::kType)) schedule();
+  if (!(changes & (change::kStations | change::kType))) return;
+  // The pictures read the survey's list where it is; a survey that changed its list while a
+  // snapshot of it was out holds a new list, and the old one may go: they are dropped at once.
+  if (shownFrom_ != &survey_.stations()) {
+    shown_.clear();
+    shownFrom_ = nullptr;
+    for (QWidget* canvas : canvases_) canvas->update();
+  }
+  schedule();
 }
 
 void SectionView::showEvent(QShowEvent* event) {
@@ -527,6 +535,7 @@ ValueRange CommonRange(const std::vector<SectionPicture>& pictures) {
 
 void SectionView::rebuild() {
   shown_ = pictures();
+  shownFrom_ = &survey_.stations();
   range_ = CommonRange(shown_);
 }
 

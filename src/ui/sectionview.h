@@ -111,6 +111,7 @@ class SectionView : public QWidget, private SurveyObserver {
   QWidget* canvasArea_ = nullptr;
   QList<QWidget*> canvases_;
   std::vector<SectionPicture> shown_;  // what the canvases paint
+  const StationList* shownFrom_ = nullptr;  // the survey's list the pictures read
   ValueRange range_;
   bool scheduled_ = false;
   bool depthTouched_ = false;  // the user chose a depth: kept while the line stays

@@ -96,6 +96,30 @@ class SectionViewTest : public QObject {
     QTRY_COMPARE(View(d)->pictures()[0].stations().size(), std::size_t{1});
   }
 
+  // The survey changes its list while work holds a snapshot of it (a save) and the snapshot is
+  // let go before the view has refreshed: painting and the mouse never read the list that went.
+  void listReplacedUnderASnapshot() {
+    FormDriver d;
+    d.load(Line(), 0, true);
+    d.trigger(d.form->ShowSections);
+    SectionView* v = View(d);
+    QTRY_COMPARE(v->canvases().size(), 2);
+    QWidget* geo = v->canvases()[1];
+    QTRY_VERIFY(geo->width() > 300 && geo->height() > 150);
+    const QPoint over = Find(geo, v, QStringLiteral("测点 D1：深度"));
+    QVERIFY(over.x() >= 0);
+
+    auto snapshot = d.form->survey().stationsSnapshot();
+    StationList fewer = Line();
+    fewer.pop_back();
+    d.form->survey().load(dtSounding, fewer, 0, true);  // a new list: the snapshot keeps the old
+    snapshot.reset();                                    // and lets it go
+    geo->repaint();
+    QTest::mouseMove(geo, over + QPoint(1, 0));
+    QTRY_COMPARE(v->pictures()[0].stations().size(), std::size_t{2});
+    QTRY_VERIFY(Find(geo, v, QStringLiteral("测点 D1：深度")).x() >= 0);
+  }
+
   void exportsThreeFormats() {
     FormDriver d;
     d.load(Line(), 0, true);
