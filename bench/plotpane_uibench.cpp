@@ -31,6 +31,7 @@
 #include "ui/modelstate.h"
 #include "ui/plotpane.h"
 #include "ui/stringgrid.h"
+#include "uibench_main.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -428,17 +429,4 @@ void BM_ModelEdit_Parts(benchmark::State& state) {
 BENCHMARK(BM_ModelEdit_Parts)->ArgName("parts")->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  // The pane's remembered settings go to a scratch folder, never to the user's own.
-  QTemporaryDir config;
-  qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-  QApplication app(argc, argv);
-  QTemporaryDir programDir;
-  scratch = &programDir;
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunWindowBenchmarks(argc, argv, scratch); }

@@ -36,6 +36,7 @@
 #include "ui/dialogs.h"
 #include "ui/inputdataform.h"
 #include "ui/uitext.h"
+#include "uibench_main.h"
 
 namespace {
 
@@ -104,13 +105,15 @@ class WindowWatch : public QObject {
   qint64 progress_ = -1;
 };
 
-// The process's peak resident memory since the last reset, in MiB; Reset starts it again.
+// Starts the process's peak resident memory (VmHWM) again from now.
 void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
-double PeakMemoryMiB() {
+// A figure of /proc/self/status given in kB (VmHWM: the peak resident memory since the last reset,
+// VmRSS: the resident memory now), in MiB.
+double StatusMiB(const std::string& wanted) {
   std::ifstream status("/proc/self/status");
   std::string key;
   while (status >> key) {
-    if (key == "VmHWM:") {
+    if (key == wanted) {
       double kib = 0;
       status >> kib;
       return kib / 1024.0;
@@ -119,6 +122,8 @@ double PeakMemoryMiB() {
   }
   return 0;
 }
+double PeakMemoryMiB() { return StatusMiB("VmHWM:"); }
+double ResidentMiB() { return StatusMiB("VmRSS:"); }
 
 // Runs action as a click runs it (from the event loop), then lets the window handle what it
 // posted until it is idle; records the figures.
@@ -268,20 +273,6 @@ BENCHMARK(BM_PasteRows)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(bench
 
 // 100,000 sounding stations of 49 readings held by the window (opened, then shown in its
 // station list, plan and plot): the process's resident memory with them less without them.
-double ResidentMiB() {
-  std::ifstream status("/proc/self/status");
-  std::string key;
-  while (status >> key) {
-    if (key == "VmRSS:") {
-      double kib = 0;
-      status >> kib;
-      return kib / 1024.0;
-    }
-    status.ignore(1 << 20, '\n');
-  }
-  return 0;
-}
-
 void BM_HoldStations(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   for (auto _ : state) {
@@ -345,16 +336,4 @@ BENCHMARK(BM_ImportCsv)->Arg(30000)->Iterations(1)->UseManualTime()->Unit(benchm
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QTemporaryDir config;
-  qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-  QApplication app(argc, argv);
-  QTemporaryDir programDir;
-  scratch = &programDir;
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunWindowBenchmarks(argc, argv, scratch); }

@@ -414,24 +414,7 @@ sdata SoundingStationOf(TStation&& station) {
   return s;
 }
 
-sdata SoundingStationOf(const TStation& station) {
-  const std::size_t rows = std::min(station.AB2.size(), station.Rho.size());
-  sdata s;
-  s.Name = station.Name;
-  s.X = station.X;
-  s.Y = station.Y;
-  s.WorkArea = station.WorkArea;
-  s.Profile = station.Profile;
-  s.Operator = station.Operator;
-  s.Instrument = station.Instrument;
-  s.Z = station.Z;
-  s.Model = StationModelOf(station);
-  s.SpacingCount = static_cast<std::int32_t>(rows);
-  // Each column exactly as long as the rows: a file of millions of rows is held in the least memory.
-  s.Columns[colAB2].assign(station.AB2.begin(), station.AB2.begin() + static_cast<std::ptrdiff_t>(rows));
-  s.Columns[colRho].assign(station.Rho.begin(), station.Rho.begin() + static_cast<std::ptrdiff_t>(rows));
-  return s;
-}
+sdata SoundingStationOf(const TStation& station) { return SoundingStationOf(TStation(station)); }
 
 std::vector<const sdata*> MergedStations::all() const {
   std::vector<const sdata*> list;
@@ -458,7 +441,7 @@ MergedStations MergeVesStationsOver(const StationList& stations, std::vector<TSt
   // that stayed after a fold never fold with each other, and later rows join the earliest
   // match. So each station that took rows in is folded once, at the end.
   std::vector<std::size_t> grown;
-  std::vector<bool> isGrown;
+  std::vector<bool> isGrown(n + list.size(), false);
   for (TStation& s : list) {
     const std::size_t rows = std::min(s.AB2.size(), s.Rho.size());
     const auto ab2 = std::span(s.AB2).first(rows);
@@ -482,7 +465,6 @@ MergedStations MergeVesStationsOver(const StationList& stations, std::vector<TSt
     m.Columns[colRho].insert(m.Columns[colRho].end(), rho.begin(), rho.end());
     for (int c = colZP; c <= colR; ++c)
       if (!m.Columns[c].empty()) m.Columns[c].resize(m.Columns[colAB2].size(), 0.0f);
-    if (isGrown.size() <= at) isGrown.resize(at + 1, false);
     if (!isGrown[at]) {
       isGrown[at] = true;
       grown.push_back(at);

@@ -101,8 +101,8 @@ VesReadResult ReadVesFileAt(const std::string& path, const NoticeFn& notify,
                             std::uint64_t limit = kMaxReadBytes);
 
 // A .ves station as the window holds a sounding station: name, coordinates (Z included), texts,
-// rows (as many as both AB/2 and resistivity have), 0.0 per row in Columns[4..8], and its
-// layered model (StationModelOf). Opening a file and the merge of the append path make their
+// rows (as many as both AB/2 and resistivity have), Columns[4..8] empty, and its layered model
+// (StationModelOf). Opening a file and the merge of the append path make their
 // stations so.
 sdata SoundingStationOf(const TStation& station);
 // The same, taking the file station's texts and columns over instead of copying them.
