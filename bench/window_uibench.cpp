@@ -2,7 +2,7 @@
 // platform, each started from the event loop as a click is:
 // - an append of N sounding stations into a .ves file of N others (N = 10,000 and 100,000);
 // - a station committed to a survey of 10,000 with the autosave following it;
-// - opening a sounding .dat of one station of 100,000 rows;
+// - opening a sounding .dat of one station of 100,000 and of 1,000,000 rows;
 // - pasting 100,000 rows into a four-pole line;
 // - importing a CSV file of 30,000 soundings;
 // - the memory the window holds for 100,000 stations.
@@ -35,6 +35,7 @@
 #include "ui/csvimportdialog.h"
 #include "ui/dialogs.h"
 #include "ui/inputdataform.h"
+#include "ui/stringgrid.h"
 #include "ui/uitext.h"
 #include "uibench_main.h"
 
@@ -241,12 +242,13 @@ void BM_OpenDatOfOneStation(benchmark::State& state) {
     state.ResumeTiming();
     AsAClick(state, [&] { form->openFiles({path}); });
     state.counters["stations"] = static_cast<double>(form->survey().stations().size());
+    state.counters["grid_rows"] = form->SG->rowCount() - 1;
     state.PauseTiming();
     form.reset();
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_OpenDatOfOneStation)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenDatOfOneStation)->Arg(100000)->Arg(1000000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // 粘贴 of 100,000 rows of a four-pole line into its grid.
 void BM_PasteRows(benchmark::State& state) {

@@ -104,6 +104,8 @@ TInputDataForm::TInputDataForm(Dialogs& dialogs, const QString& programPath, QWi
   menuBar()->removeAction(N15->menuAction());
   menuBar()->setCornerWidget(helpBar, Qt::TopRightCorner);
 
+  // A grid of many thousand rows shows the survey's texts as they come into view.
+  SG->setCellSource([this](int c, int r) { return Text(survey_->form().grid.cell(c, r)); });
   showFields();
   showGrid();
   SG->fitColumns(true);
@@ -684,7 +686,10 @@ void TInputDataForm::showGrid(bool whole) {
   if (SG->colCount() != g.cols() || SG->rowCount() != g.rows()) whole = true;
   if (SG->colCount() != g.cols()) SG->setColCount(g.cols());
   if (SG->rowCount() != g.rows()) SG->setRowCount(g.rows());
-  if (whole) {
+  if (whole && SG->itemsInViewOnly()) {
+    for (int c = 0; c < g.cols(); ++c) show(c, 0);
+    SG->reloadFromSource();
+  } else if (whole) {
     for (int r = 0; r < g.rows(); ++r)
       for (int c = 0; c < g.cols(); ++c) show(c, r);
   } else {

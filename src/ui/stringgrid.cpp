@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <algorithm>
 
@@ -17,6 +18,12 @@ void StyleNumberCell(QTableWidgetItem* item) {
 // Room beside a column's widest text, and the least width of a value column (room to type).
 constexpr int kColumnPadding = 12;
 constexpr int kMinValueColumnWidth = 72;
+
+// Rows above and below the view whose items are made with those in view, so that a step of the
+// arrows or the wheel finds them there; and how many made rows may pile up (as multiples of the
+// rows in view) before those well out of view are dropped.
+constexpr int kRowsAroundView = 20;
+constexpr int kMadeRowsPerViewRow = 4;
 
 // The cell editor's keys: Enter (Shift+Enter) and Tab (Shift+Tab) commit the text, close the
 // editor and move on, as in a spreadsheet, instead of editing the next cell.
@@ -130,6 +137,7 @@ StringGrid::StringGrid(QWidget* parent) : QTableWidget(parent) {
           [this](int logical, int, int size) { frozen_->setRowHeight(logical, size); });
   connect(frozen_->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(), &QAbstractSlider::setValue);
   connect(verticalScrollBar(), &QAbstractSlider::valueChanged, frozen_->verticalScrollBar(), &QAbstractSlider::setValue);
+  connect(verticalScrollBar(), &QAbstractSlider::valueChanged, this, [this] { makeRowsInView(); });
   hideUnfrozenColumns();
   placeFrozenView();
   frozen_->show();
@@ -157,6 +165,7 @@ void StringGrid::placeFrozenView() {
 void StringGrid::resizeEvent(QResizeEvent* event) {
   QTableWidget::resizeEvent(event);
   placeFrozenView();
+  makeRowsInView();
 }
 
 void StringGrid::updateGeometries() {
@@ -166,7 +175,70 @@ void StringGrid::updateGeometries() {
 
 int StringGrid::rowCount() const { return QTableWidget::rowCount() + 1; }
 
-void StringGrid::setRowCount(int rows) { QTableWidget::setRowCount(std::max(rows, 1) - 1); }
+void StringGrid::setRowCount(int rows) {
+  QTableWidget::setRowCount(std::max(rows, 1) - 1);
+  std::erase_if(madeRows_, [this](int r) { return r >= QTableWidget::rowCount(); });
+  makeRowsInView();
+}
+
+void StringGrid::setCellSource(CellSource source) {
+  source_ = std::move(source);
+  reloadFromSource();
+}
+
+bool StringGrid::itemsInViewOnly() const { return source_ && QTableWidget::rowCount() > kRowsWithItems; }
+
+void StringGrid::reloadFromSource() {
+  if (!itemsInViewOnly()) return;
+  {
+    // Items made before (in view, typed, or from when the grid was small) take the source's
+    // texts; the cells without one read the source anyway.
+    const QSignalBlocker quiet(this);
+    for (int r = 0; r < QTableWidget::rowCount(); ++r) {
+      for (int c = 0; c < columnCount(); ++c) {
+        QTableWidgetItem* it = item(r, c);
+        if (it == nullptr) continue;
+        const QString text = source_(c, r + 1);
+        if (it->text() != text) it->setText(text);
+      }
+    }
+  }
+  makeRowsInView();
+}
+
+void StringGrid::makeRowsInView(int tableRow) {
+  if (!itemsInViewOnly()) return;
+  const int rows = QTableWidget::rowCount();
+  int first = rowAt(0);
+  int last = rowAt(viewport()->height() - 1);
+  if (first < 0) first = 0;
+  if (last < 0) last = rows - 1;
+  const int viewRows = last - first + 1;
+  first = std::max(0, first - kRowsAroundView);
+  last = std::min(rows - 1, last + kRowsAroundView);
+  const QSignalBlocker quiet(this);  // the texts are the source's already: no edit to report
+  auto make = [&](int r) {
+    bool made = false;
+    for (int c = 0; c < columnCount(); ++c) {
+      if (item(r, c) != nullptr) continue;
+      auto* it = new QTableWidgetItem(source_(c, r + 1));
+      if (c == 0) StyleNumberCell(it);
+      setItem(r, c, it);
+      made = true;
+    }
+    if (made) madeRows_.push_back(r);
+  };
+  for (int r = first; r <= last; ++r) make(r);
+  if (tableRow >= 0 && tableRow < rows && (tableRow < first || tableRow > last)) make(tableRow);
+  if (static_cast<int>(madeRows_.size()) <= kMadeRowsPerViewRow * (viewRows + 2 * kRowsAroundView)) return;
+  const int current = currentRow();
+  auto keep = [&](int r) { return (r >= first && r <= last) || r == tableRow || r == current; };
+  std::erase_if(madeRows_, [&](int r) {
+    if (keep(r)) return false;
+    for (int c = 0; c < columnCount(); ++c) delete takeItem(r, c);
+    return true;
+  });
+}
 
 int StringGrid::colCount() const { return QTableWidget::columnCount(); }
 
@@ -181,7 +253,8 @@ void StringGrid::setColCount(int cols) {
 QString StringGrid::cell(int col, int row) const {
   if (col < 0 || col >= colCount() || row < 0 || row >= rowCount()) return QString();
   const QTableWidgetItem* it = row == 0 ? horizontalHeaderItem(col) : item(row - 1, col);
-  return it ? it->text() : QString();
+  if (it != nullptr) return it->text();
+  return row > 0 && itemsInViewOnly() ? source_(col, row) : QString();
 }
 
 void StringGrid::setCell(int col, int row, const QString& text) {
@@ -198,6 +271,9 @@ void StringGrid::setCell(int col, int row, const QString& text) {
     it->setText(text);
     return;
   }
+  // A cell that shows its source's text already needs no item; any other text is set in one,
+  // reported as an edit like every other.
+  if (itemsInViewOnly() && source_(col, row) == text) return;
   auto* it = new QTableWidgetItem(text);
   if (col == 0) StyleNumberCell(it);
   setItem(row - 1, col, it);
@@ -291,6 +367,8 @@ void StringGrid::moveAfterEdit(int key, Qt::KeyboardModifiers modifiers) {
 
 bool StringGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
   if (index.column() == 0) return false;
+  // The editor opens on the cell's text (F2), which may so far be only in the source.
+  if (index.isValid()) makeRowsInView(index.row());
   if (index.column() < kFrozenColumns) return frozen_->editCell(index, trigger, event);
   return QTableWidget::edit(index, trigger, event);
 }

@@ -12,7 +12,9 @@
 // the left edge of the grid (the way Qt's "frozen column" example does it) and edits them.
 
 #include <QTableWidget>
+#include <functional>
 #include <optional>
+#include <vector>
 
 #include "session/gridblock.h"
 
@@ -67,6 +69,20 @@ class StringGrid : public QTableWidget {
   // The view over the frozen columns (for tests: where cells of columns 0 and 1 are edited).
   QTableView* frozenView() const;
 
+  // Where the texts of the data cells are kept (the survey's grid), read as cell(col, row).
+  using CellSource = std::function<QString(int col, int row)>;
+  // A grid of more than this many data rows with a source reads its data cells from the source
+  // and makes items only for the rows in view, dropping them again as they leave it: a station
+  // of a million readings would otherwise hold an item for each of millions of cells. A smaller
+  // grid keeps an item for every cell, whatever its source.
+  static constexpr int kRowsWithItems = 5000;
+  void setCellSource(CellSource source);
+  // Whether the grid makes items only for the rows in view. A cell without an item then reads
+  // as the source says; setCell of the source's own text makes no item.
+  bool itemsInViewOnly() const;
+  // After the source changed as a whole: the items in view are made again from it.
+  void reloadFromSource();
+
  signals:
   // Delete or Backspace on selected cells: the window empties them.
   void clearRequested();
@@ -86,6 +102,12 @@ class StringGrid : public QTableWidget {
   void hideUnfrozenColumns();
   // Makes (data row, column) current and selected.
   void goTo(int tableRow, int col);
+  // With items in view only: makes the items of the rows in view (and of tableRow, when given)
+  // from the source and drops those of rows well out of view.
+  void makeRowsInView(int tableRow = -1);
+
+  CellSource source_;
+  std::vector<int> madeRows_;  // table rows whose items makeRowsInView made
 
   FrozenView* frozen_ = nullptr;  // made once the grid is set up
 };
