@@ -15,8 +15,10 @@
 // data is taken, else the one with the lowest χ². The fit is deterministic: the same readings
 // and options give the same model.
 
+#include <atomic>
 #include <limits>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -70,6 +72,15 @@ struct FitOptions {
   // A model to start from (a refit after one reading changed starts from the previous model);
   // without it the start is made from the curve itself.
   std::optional<LayerModel> start;
+  // Set (from another thread) to end the fit, or the search of its ranges, early: it throws
+  // FitStopped at its next evaluation of a model. A fit of a million readings takes minutes, and
+  // whoever waits for it (a window being closed) must not.
+  const std::atomic<bool>* stop = nullptr;
+};
+
+// Thrown by a fit whose FitOptions::stop was set.
+struct FitStopped : std::runtime_error {
+  FitStopped() : std::runtime_error("fit stopped") {}
 };
 
 // The range of one quantity over the models equivalent to the best one (see

@@ -57,7 +57,7 @@ ParameterLimits LimitsFromReadings(const std::vector<Reading>& readings) {
 }
 
 FitProblem::FitProblem(const std::vector<Reading>& readings, ArrayKind kind, const FitOptions& options)
-    : forward_(kind, SpacingsOf(readings)), limits_(LimitsFromReadings(readings)) {
+    : forward_(kind, SpacingsOf(readings)), limits_(LimitsFromReadings(readings)), stop_(options.stop) {
   ab2Low_ = ab2High_ = readings.front().ab2;
   logObserved_.reserve(readings.size());
   weight_.reserve(readings.size());
@@ -79,6 +79,7 @@ FitProblem::Solution FitProblem::solve(const Parametrisation& par, std::vector<d
   LayerModel model;
   std::vector<double> rhoa(m), jacobian(m * full), dpdx;
   auto residuals = [&](std::span<const double> x, std::span<double> r, std::span<double> jr) {
+    if (stop_ != nullptr && stop_->load(std::memory_order_relaxed)) throw FitStopped();
     if (!par.toModel(x, model)) return false;
     try {
       forward_.apparentResistivity(model, rhoa, jacobian);

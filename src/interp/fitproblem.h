@@ -57,4 +57,5 @@ class FitProblem {
   std::vector<double> weight_;  // 1 / relative error
   ParameterLimits limits_;
   double ab2Low_ = 0.0, ab2High_ = 0.0;
+  const std::atomic<bool>* stop_ = nullptr;  // FitOptions::stop
 };

@@ -12,6 +12,7 @@ LiveFit::~LiveFit() {
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;
     waiting_.reset();
+    stopFit_ = true;
   }
   wake_.notify_all();
   worker_.join();
@@ -32,6 +33,7 @@ void LiveFit::cancel() {
   std::lock_guard<std::mutex> lock(mutex_);
   ++last_;
   waiting_.reset();
+  stopFit_ = true;
 }
 
 void LiveFit::run() {
@@ -43,7 +45,9 @@ void LiveFit::run() {
       if (stopping_) return;
       job = std::move(*waiting_);
       waiting_.reset();
+      stopFit_ = false;
     }
+    job.options.stop = &stopFit_;
     FitResult result;
     try {
       if (job.extra.rangesOf) {
@@ -54,6 +58,8 @@ void LiveFit::run() {
         continue;
       }
       result = FitSounding(job.readings, ArrayKind::SchlumbergerIdeal, job.options);
+    } catch (const FitStopped&) {
+      continue;  // cancelled or closing: nobody waits for it
     } catch (const std::exception& e) {
       result = FitResult();
       result.reason = e.what();

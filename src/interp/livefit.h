@@ -4,6 +4,7 @@
 // every finished fit is handed to `done` (on the worker thread) with the number of its request,
 // so that the caller keeps only the result of its latest request and drops the others.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -25,7 +26,8 @@ class LiveFit {
   using Done = std::function<void(std::uint64_t request, const FitResult& result)>;
 
   explicit LiveFit(Done done);
-  // Waits for a running fit to end; a waiting request is dropped.
+  // Stops a running fit (at its next evaluation of a model) and waits for it; a waiting request
+  // is dropped.
   ~LiveFit();
   LiveFit(const LiveFit&) = delete;
   LiveFit& operator=(const LiveFit&) = delete;
@@ -34,7 +36,7 @@ class LiveFit {
   // Asks for a fit of these readings (ideal Schlumberger); returns the request's number, larger
   // than every earlier one.
   std::uint64_t request(std::vector<Reading> readings, FitOptions options, Extra extra = {});
-  // Drops a waiting request; a running fit still ends and is handed over (its number is stale).
+  // Drops a waiting request and stops a running fit, which is not handed over.
   void cancel();
 
  private:
@@ -53,5 +55,6 @@ class LiveFit {
   std::optional<Job> waiting_;
   std::uint64_t last_ = 0;
   bool stopping_ = false;
+  std::atomic<bool> stopFit_{false};  // the running fit's FitOptions::stop
   std::thread worker_;  // last: started once the members above exist
 };

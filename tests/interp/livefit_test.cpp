@@ -2,6 +2,7 @@
 // and every result carries the number of its request so that a stale one can be dropped.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -83,6 +84,40 @@ TEST(LiveFit, BadReadingsGiveAReasonAndCancelDropsTheWaitingRequest) {
   const std::uint64_t after = fit.request({{1.5, 0, 100}, {2.5, 0, 120}, {4, 0, 150}, {6, 0, 170}}, FitOptions{});
   EXPECT_GT(after, dropped + 1);  // cancel moved the numbers on: a running fit's result is stale
   ASSERT_TRUE(got.waitFor(after));
+}
+
+// A fit of a sounding of 200,000 readings (minutes of work) is stopped by cancel and by the
+// end of the LiveFit: no result is handed over for it, the next request is fitted at once, and
+// the destructor does not wait for it to finish. A fit given a set stop flag throws.
+TEST(LiveFit, CancelAndTheEndStopALongFit) {
+  const LayerModel truth{{100.0, 10.0, 300.0}, {5.0, 20.0}};
+  const std::vector<Reading> many =
+      SyntheticReadings(truth, ArrayKind::SchlumbergerIdeal, LogSpacings(200000, 1.5, 500.0), 0.0, 1);
+  const std::vector<Reading> few =
+      SyntheticReadings(truth, ArrayKind::SchlumbergerIdeal, LogSpacings(19, 1.5, 500.0), 0.0, 1);
+  Collected got;
+  {
+    LiveFit fit([&](std::uint64_t id, const FitResult& r) {
+      {
+        std::lock_guard<std::mutex> lock(got.mutex);
+        got.results.emplace_back(id, r);
+      }
+      got.arrived.notify_all();
+    });
+    const std::uint64_t longOne = fit.request(many, FitOptions{});
+    fit.cancel();
+    const std::uint64_t next = fit.request(few, FitOptions{});
+    ASSERT_TRUE(got.waitFor(next));
+    fit.request(many, FitOptions{});  // still running when the LiveFit ends
+    std::lock_guard<std::mutex> lock(got.mutex);
+    ASSERT_EQ(got.results.size(), 1u);
+    EXPECT_NE(got.results[0].first, longOne);
+    EXPECT_TRUE(got.results[0].second.ok);
+  }
+  std::atomic<bool> stop{true};
+  FitOptions stopped;
+  stopped.stop = &stop;
+  EXPECT_THROW(FitSounding(few, ArrayKind::SchlumbergerIdeal, stopped), FitStopped);
 }
 
 // Ranges asked for: the fit comes first, then the same request again with the ranges of its
