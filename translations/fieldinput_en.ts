@@ -581,6 +581,10 @@ be read or written, or a file without stations). Messages go to standard error.
         <translation>, </translation>
     </message>
     <message>
+        <source>%1 等 %2</source>
+        <translation>%1, … (%2 in all)</translation>
+    </message>
+    <message>
         <source>曲线图</source>
         <translation>curve</translation>
     </message>

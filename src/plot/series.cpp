@@ -153,6 +153,34 @@ double AxisCoord(AxisScale scale, double v) { return scale == AxisScale::Log10 ?
 
 double AxisValue(AxisScale scale, double coord) { return scale == AxisScale::Log10 ? std::pow(10.0, coord) : coord; }
 
+Segment DrawnPoints(const Segment& segment, const AxisRange& x, int columns) {
+  if (columns < 1 || segment.size() <= 4 * static_cast<std::size_t>(columns)) return segment;
+  const double lo = AxisCoord(x.scale, x.min);
+  const double span = AxisCoord(x.scale, x.max) - lo;
+  if (!std::isfinite(lo) || !(span > 0.0) || !std::isfinite(span)) return segment;
+  auto column = [&](const PlotPoint& p) {
+    const double c = std::floor((AxisCoord(x.scale, p.x) - lo) / span * columns);
+    return static_cast<int>(std::clamp(std::isfinite(c) ? c : 0.0, 0.0, static_cast<double>(columns - 1)));
+  };
+  Segment out;
+  std::size_t first = 0;
+  while (first < segment.size()) {
+    const int c = column(segment[first]);
+    std::size_t last = first, low = first, high = first;
+    while (last + 1 < segment.size() && column(segment[last + 1]) == c) {
+      ++last;
+      if (segment[last].y < segment[low].y) low = last;
+      if (segment[last].y > segment[high].y) high = last;
+    }
+    // The four in the order the line passes them; each once.
+    std::size_t kept[4] = {first, std::min(low, high), std::max(low, high), last};
+    for (std::size_t i = 0; i < 4; ++i)
+      if (i == 0 || kept[i] != kept[i - 1]) out.push_back(segment[kept[i]]);
+    first = last + 1;
+  }
+  return out;
+}
+
 std::size_t Series::pointCount() const {
   std::size_t n = 0;
   for (const Segment& seg : segments) n += seg.size();

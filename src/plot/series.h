@@ -79,6 +79,18 @@ struct Series {
   std::size_t pointCount() const;
 };
 
+// Columns across the x axis that DrawnPoints keeps a line exact for: more pixels than any
+// screen or printed page gives a plot.
+inline constexpr int kDrawnColumns = 2048;
+
+// The points that draw the same line as a segment at any width of up to `columns` pixels over
+// the x axis `x`: the axis is cut into `columns` equal steps of its coordinate, and of each run
+// of consecutive points within one step only the first, the lowest, the highest and the last
+// are kept, in their order (between them the line only goes up and down within the step). A
+// segment of up to 4 × columns points is returned whole; points beyond the axis count in its
+// first or last step. A curve of a million readings is drawn from a few thousand points.
+Segment DrawnPoints(const Segment& segment, const AxisRange& x, int columns = kDrawnColumns);
+
 // The note of a series with no drawable point.
 inline constexpr const char* kNothingToPlotNote = QT_TRANSLATE_NOOP("core", "没有可绘制的数据");
 

@@ -283,7 +283,9 @@ void PlotChart::setLayer(int layer, const Series& series, const QString& name, c
   for (std::size_t i = 0; i < L.lines.size(); ++i) {
     QLineSeries* line = L.lines[i];
     if (i < series.segments.size()) {
-      const QList<QPointF> points = Points(series.segments[i]);
+      // A long curve is drawn from the points that show at the chart's width (DrawnPoints):
+      // the chart strokes and keeps every point it is given.
+      const QList<QPointF> points = Points(DrawnPoints(series.segments[i], series.axes.x));
       Refill(line, points);
       if (markAll || points.size() == 1) marked.append(points);
     } else if (!line->points().isEmpty()) {

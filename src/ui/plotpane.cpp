@@ -78,6 +78,9 @@ const char* const kTintTip = QT_TRANSLATE_NOOP("PlotPane", "该读数偏离曲�
 const char* const kModelTintTip = QT_TRANSLATE_NOOP("PlotPane", "该读数偏离模型曲线 %1 %");
 
 const char* const kListSeparator = QT_TRANSLATE_NOOP("PlotPane", "、");
+// A long list of rows: the first ones and how many there are in all.
+const char* const kMoreRows = QT_TRANSLATE_NOOP("PlotPane", "%1 等 %2");
+constexpr std::size_t kRowsListed = 20;
 const char* const kLegendModel = QT_TRANSLATE_NOOP("PlotPane", "模型曲线");
 const char* const kLiveFitText = QT_TRANSLATE_NOOP("PlotPane", "实时拟合");
 const char* const kLiveFitTip = QT_TRANSLATE_NOOP("PlotPane", "输入测深读数时拟合层状模型，在图上画出模型曲线（只是建议，不保存到测点）");
@@ -133,10 +136,13 @@ std::vector<int> UnreadableRows(const std::vector<int>& skipped, const std::vect
   return out;
 }
 
+// The rows' numbers; of a long list only the first, with the count of all (a curve of a million
+// readings may repeat half of its spacings, and a label of them all takes seconds to lay out).
 QString RowList(const std::vector<int>& rows) {
   QStringList numbers;
-  for (int r : rows) numbers << QString::number(r + 1);
-  return numbers.join(Tr(kListSeparator));
+  for (std::size_t i = 0; i < rows.size() && i < kRowsListed; ++i) numbers << QString::number(rows[i] + 1);
+  const QString list = numbers.join(Tr(kListSeparator));
+  return rows.size() <= kRowsListed ? list : Tr(kMoreRows).arg(list).arg(rows.size());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // committed stations.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -263,4 +264,63 @@ TEST(FitValues, HoldsEveryValueWithAMargin) {
   ExpectSaneAxis(FitValues(AxisScale::Linear, {-3.5, 1e6}), {-3.5, 1e6}, "spread");
   EXPECT_EQ(FitValues(AxisScale::Linear, {}), (AxisRange{AxisScale::Linear, 0.0, 10.0, 2.0}));
   EXPECT_EQ(FitValues(AxisScale::Linear, {std::nan(""), 5.0, INFINITY}), FitValues(AxisScale::Linear, {5.0}));
+}
+
+namespace {
+// For each of `columns` steps of the x axis, the lowest and highest y of the points in it, and
+// for each run of consecutive points in one step its first and last row: what a line through
+// the points looks like at that many pixels across.
+struct Picture {
+  std::vector<std::pair<double, double>> extent;
+  std::vector<std::pair<int, int>> runs;
+  bool operator==(const Picture&) const = default;
+};
+Picture PictureOf(const Segment& s, const AxisRange& x, int columns) {
+  Picture pic;
+  pic.extent.assign(static_cast<std::size_t>(columns), {INFINITY, -INFINITY});
+  const double lo = AxisCoord(x.scale, x.min), span = AxisCoord(x.scale, x.max) - lo;
+  int previous = -1;
+  for (const PlotPoint& p : s) {
+    const int c = std::clamp(static_cast<int>(std::floor((AxisCoord(x.scale, p.x) - lo) / span * columns)), 0, columns - 1);
+    auto& e = pic.extent[static_cast<std::size_t>(c)];
+    e = {std::min(e.first, p.y), std::max(e.second, p.y)};
+    if (c != previous) pic.runs.push_back({p.row, p.row});
+    pic.runs.back().second = p.row;
+    previous = c;
+  }
+  return pic;
+}
+}  // namespace
+
+// A long curve keeps its picture at the given width from far fewer points: every column's
+// extent and every run's ends, its points a subsequence of the curve in row order; a short
+// curve, or one on a degenerate axis, is kept whole.
+TEST(DrawnPoints, KeepsThePictureOfALongCurveFromFewPoints) {
+  struct Case {
+    const char* name;
+    AxisRange axis;
+    double (*x)(int);
+  };
+  const Case cases[] = {
+      {"growing spacings on a log axis", {AxisScale::Log10, 1.0, 1e6, 0.0}, [](int r) { return 1.0 + r * 0.01; }},
+      {"points back and forth on a linear axis", {AxisScale::Linear, 0.0, 1000.0, 100.0},
+       [](int r) { return 500.0 + 450.0 * std::sin(r * 0.001); }},
+      {"points beyond the axis", {AxisScale::Linear, 100.0, 200.0, 10.0}, [](int r) { return r * 0.01; }},
+  };
+  constexpr int kColumns = 300;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Segment seg;
+    for (int r = 0; r < 100000; ++r) seg.push_back({c.x(r), 100.0 + 60.0 * std::sin(r * 0.37) + (r % 97), r});
+    const Segment kept = DrawnPoints(seg, c.axis, kColumns);
+    EXPECT_LT(kept.size(), seg.size() / 2);
+    for (std::size_t i = 1; i < kept.size(); ++i) ASSERT_LT(kept[i - 1].row, kept[i].row);
+    for (const PlotPoint& p : kept) ASSERT_EQ(p, seg[static_cast<std::size_t>(p.row)]);
+    EXPECT_EQ(PictureOf(kept, c.axis, kColumns), PictureOf(seg, c.axis, kColumns));
+  }
+  Segment shortOne;
+  for (int r = 0; r < 4 * kColumns; ++r) shortOne.push_back({1.0 + r, 5.0 + r % 7, r});
+  EXPECT_EQ(DrawnPoints(shortOne, {AxisScale::Log10, 1.0, 1e4, 0.0}, kColumns), shortOne);
+  shortOne.push_back({2.0, 3.0, 4 * kColumns});
+  EXPECT_EQ(DrawnPoints(shortOne, {AxisScale::Linear, 5.0, 5.0, 1.0}, kColumns), shortOne);
 }

@@ -207,6 +207,29 @@ class PlotTest : public QObject {
     QVERIFY(d.dialogs.messages.isEmpty());
   }
 
+  // A curve of 9,000 readings is drawn from the few thousand points that show, from its first
+  // reading to its last; 4,499 repeated spacings are named by their first rows and their count.
+  void longCurveAndLongRowList() {
+    FormDriver d;
+    PlotPane* pane = Pane(d);
+    QTRY_VERIFY(ChartsBuilt(d));
+    constexpr int kRows = 9000;
+    std::vector<std::vector<float>> rows;
+    for (int r = 1; r <= kRows; ++r)  // every odd row repeats the spacing of the one before
+      rows.push_back({1.0f + static_cast<float>(r / 2) * 0.01f, static_cast<float>(100 + r % 97)});
+    d.load({BuildStation(dtSounding, "S", 0.0f, rows)}, 1);
+    d.click(d.form->Previous);
+    QCOMPARE(d.form->SG->rowCount(), kRows + 1);
+    Settle();
+    const QList<QList<QPointF>> drawn = pane->drawnSegments(View::Curve, Layer::Current);
+    QCOMPARE(drawn.size(), 1);
+    QVERIFY2(drawn[0].size() < kRows / 2, qPrintable(QString::number(drawn[0].size())));
+    QCOMPARE(drawn[0].front(), QPointF(1.0, 101.0));
+    QCOMPARE(drawn[0].back(), QPointF(46.0, 176.0));
+    const QString info = pane->findChild<QLabel*>(QStringLiteral("PlotInfo"))->text();
+    QVERIFY2(info.contains(QStringLiteral("重复：第 3、5、7、")) && info.contains(QStringLiteral("、41 等 4499 行")), qPrintable(info.left(200)));
+  }
+
   // Readings that come faster than a frame (a fast typist, a held key) are drawn at most once a
   // frame, and the last of them is drawn.
   void fastTypingIsDrawnOnceAFrame() {
