@@ -1,5 +1,6 @@
 // The plot pane's cost in the window, on the offscreen platform:
 // - the window's first paint with the pane shown against hidden, measured alternately;
+// - the window's first paint against a bare copy of its widgets (barewindow.h), alternately;
 // - a replot after one typed cell: a 49-spacing sounding, a 100-point line, a combined line's two
 //   100-point branches;
 // - typing 1,000 cells through the keyboard with the pane shown against hidden, alternately;
@@ -20,6 +21,7 @@
 #include <chrono>
 #include <ctime>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +33,7 @@
 #include "ui/modelstate.h"
 #include "ui/plotpane.h"
 #include "ui/stringgrid.h"
+#include "barewindow.h"
 #include "uibench_main.h"
 
 namespace {
@@ -71,7 +74,8 @@ std::unique_ptr<TInputDataForm> MakeForm(QtDialogs& dialogs) {
   return std::make_unique<TInputDataForm>(dialogs, scratch->filePath(QStringLiteral("bin/input")));
 }
 
-void Dispose(std::unique_ptr<TInputDataForm>& form) {
+template <typename Window>
+void Dispose(std::unique_ptr<Window>& form) {
   form->hide();
   form.reset();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -107,11 +111,11 @@ class FirstPaintProbe : public QObject {
   bool done_ = false;
 };
 
-Took FirstPaint(bool shown) {
-  SetPaneShown(shown);
-  QtDialogs dialogs;
+// From before make() builds a window until its first frame is drawn.
+template <typename Window>
+Took FirstPaintOf(const std::function<std::unique_ptr<Window>()>& make) {
   const Stopwatch watch;
-  auto form = MakeForm(dialogs);
+  std::unique_ptr<Window> form = make();
   FirstPaintProbe probe(form.get());
   qApp->installEventFilter(&probe);
   form->winId();  // the window's native window, so that its events can be watched
@@ -125,6 +129,12 @@ Took FirstPaint(bool shown) {
   QCoreApplication::processEvents();
   Dispose(form);
   return took;
+}
+
+Took FirstPaint(bool shown) {
+  SetPaneShown(shown);
+  QtDialogs dialogs;
+  return FirstPaintOf<TInputDataForm>([&] { return MakeForm(dialogs); });
 }
 
 double Median(std::vector<double> v) {
@@ -173,6 +183,30 @@ void ShownVsHidden(benchmark::State& state, Measure measure) {
 
 void BM_FirstPaint_ShownVsHidden(benchmark::State& state) { ShownVsHidden(state, FirstPaint); }
 BENCHMARK(BM_FirstPaint_ShownVsHidden)->UseManualTime()->Iterations(60)->Unit(benchmark::kMillisecond);
+
+// The window's first paint against that of a bare copy of its widgets (barewindow.h), the pane
+// shown (1) or hidden (0), alternately; the copy's spec is taken from a window shown once.
+void BM_FirstPaint_WindowVsBare(benchmark::State& state) {
+  const bool shown = state.range(0) != 0;
+  SetPaneShown(shown);
+  bare::WindowSpec spec;
+  {
+    QtDialogs dialogs;
+    auto form = MakeForm(dialogs);
+    form->show();
+    QCoreApplication::processEvents();
+    spec = bare::SpecOf(*form);
+    Dispose(form);
+  }
+  Alternate(
+      state,
+      [&](bool window) {
+        if (window) return FirstPaint(shown);
+        return FirstPaintOf<QMainWindow>([&] { return bare::Build(spec); });
+      },
+      "window", "bare");
+}
+BENCHMARK(BM_FirstPaint_WindowVsBare)->ArgName("pane")->Arg(1)->Arg(0)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
 
 // A unit as typed: for a profile 100 points 10 apart with AB/2 50 and MN/2 20, for a sounding
 // 49 spacings growing by a tenth; resistivities of a smooth curve.
