@@ -43,6 +43,7 @@
 #include "ui/gbkqt.h"
 #include "ui/modelstate.h"
 #include "ui/plotchart.h"
+#include "ui/stringgrid.h"
 
 namespace {
 QString Tr(const char* text) { return QCoreApplication::translate("PlotPane", text); }
@@ -264,7 +265,7 @@ void PlotPane::rememberLayout(QSplitter* splitter, QAction* toggle) {
           [splitter] { Settings().setValue(kSplitterKey, splitter->saveState()); });
 }
 
-void PlotPane::tintOutliersIn(QTableWidget* grid) {
+void PlotPane::tintOutliersIn(StringGrid* grid) {
   tintGrid_ = grid;
   applyTint();
 }
@@ -536,20 +537,22 @@ void PlotPane::applyTint() {
   if (wanted == tinted_ && tips == tintTips_) return;
   // Only the look of the cells changes: the grid reports no edit for it.
   const QSignalBlocker block(tintGrid_);
-  auto item = [this](const QPoint& cell) -> QTableWidgetItem* {
-    if (cell.y() < 1 || cell.y() > tintGrid_->rowCount() || cell.x() < 0 || cell.x() >= tintGrid_->columnCount())
+  // A cell to tint is given an item if the grid has none for it yet (a large grid makes items
+  // only for the rows in view); a cell no longer tinted only loses the tint of its item.
+  auto item = [this](const QPoint& cell, bool make) -> QTableWidgetItem* {
+    if (cell.y() < 1 || cell.y() >= tintGrid_->rowCount() || cell.x() < 0 || cell.x() >= tintGrid_->colCount())
       return nullptr;
-    return tintGrid_->item(cell.y() - 1, cell.x());
+    return make ? tintGrid_->cellItem(cell.x(), cell.y()) : tintGrid_->item(cell.y() - 1, cell.x());
   };
   for (const QPoint& cell : std::as_const(tinted_)) {
     if (wanted.contains(cell)) continue;
-    if (QTableWidgetItem* it = item(cell)) {
+    if (QTableWidgetItem* it = item(cell, false)) {
       it->setData(Qt::BackgroundRole, QVariant());
       it->setData(Qt::ToolTipRole, QVariant());
     }
   }
   for (qsizetype i = 0; i < wanted.size(); ++i) {
-    if (QTableWidgetItem* it = item(wanted[i])) {
+    if (QTableWidgetItem* it = item(wanted[i], true)) {
       it->setData(Qt::BackgroundRole, QBrush(QColor(255, 205, 160)));
       it->setData(Qt::ToolTipRole, tips[i]);
     }

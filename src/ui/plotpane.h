@@ -35,6 +35,7 @@ class QDoubleSpinBox;
 class QLabel;
 class QSplitter;
 class QTableWidget;
+class StringGrid;
 class PlotChart;
 class ModelState;
 
@@ -62,7 +63,7 @@ class PlotPane : public QWidget, private SurveyObserver {
 
   // Cells of grid (grid numbering: column, row with row 1 the first data row) are tinted while
   // their readings break the curve; nothing is tinted while the pane is hidden.
-  void tintOutliersIn(QTableWidget* grid);
+  void tintOutliersIn(StringGrid* grid);
 
   // Draws what changed now instead of when control returns to the event loop (benchmarks and
   // tests that time or inspect one replot). Builds the charts when they are not built yet.
@@ -158,7 +159,7 @@ class PlotPane : public QWidget, private SurveyObserver {
   QWidget* chartArea_ = nullptr;
   std::unique_ptr<PlotChart> curveChart_;
   std::unique_ptr<PlotChart> ipChart_;
-  QTableWidget* tintGrid_ = nullptr;
+  StringGrid* tintGrid_ = nullptr;
   QList<QPoint> tinted_;
   QStringList tintTips_;
 

@@ -233,11 +233,30 @@ void StringGrid::makeRowsInView(int tableRow) {
   if (static_cast<int>(madeRows_.size()) <= kMadeRowsPerViewRow * (viewRows + 2 * kRowsAroundView)) return;
   const int current = currentRow();
   auto keep = [&](int r) { return (r >= first && r <= last) || r == tableRow || r == current; };
+  auto hasLook = [this](int r) {  // the row numbers' own look aside
+    for (int c = 1; c < columnCount(); ++c) {
+      const QTableWidgetItem* it = item(r, c);
+      if (it != nullptr && (it->data(Qt::BackgroundRole).isValid() || it->data(Qt::ToolTipRole).isValid())) return true;
+    }
+    return false;
+  };
   std::erase_if(madeRows_, [&](int r) {
     if (keep(r)) return false;
+    if (hasLook(r)) return true;  // kept, and no longer counted among the rows to drop
     for (int c = 0; c < columnCount(); ++c) delete takeItem(r, c);
     return true;
   });
+}
+
+QTableWidgetItem* StringGrid::cellItem(int col, int row) {
+  if (col < 0 || col >= colCount() || row < 1 || row >= rowCount()) return nullptr;
+  if (QTableWidgetItem* it = item(row - 1, col)) return it;
+  if (!source_) return nullptr;
+  const QSignalBlocker quiet(this);  // the source's text: no edit to report
+  auto* it = new QTableWidgetItem(source_(col, row));
+  if (col == 0) StyleNumberCell(it);
+  setItem(row - 1, col, it);
+  return it;
 }
 
 int StringGrid::colCount() const { return QTableWidget::columnCount(); }

@@ -82,6 +82,10 @@ class StringGrid : public QTableWidget {
   bool itemsInViewOnly() const;
   // After the source changed as a whole: the items in view are made again from it.
   void reloadFromSource();
+  // The item of a data cell (row 1 the first data row), made from the source when the grid has
+  // none there yet, for a look of its own (a tint, a tooltip); a row whose items carry one is
+  // never dropped. Null outside the data cells, or when there is no item and no source.
+  QTableWidgetItem* cellItem(int col, int row);
 
  signals:
   // Delete or Backspace on selected cells: the window empties them.

@@ -474,6 +474,43 @@ class PlotTest : public QObject {
     QVERIFY(!pane->drawnModelCurve().isEmpty());
   }
 
+  // A mistyped reading far down a line of 8,000 points (a grid that makes items only for the
+  // rows in view) is tinted all the same, and keeps its tint while the grid pages past it.
+  void outlierOutOfViewOfALongLineIsTinted() {
+    FormDriver d;
+    PlotPane* pane = Pane(d);
+    QTRY_VERIFY(ChartsBuilt(d));
+    d.chooseDataType(dtFourPoleProfile);
+    QString rows;
+    for (int r = 1; r <= 8000; ++r) rows += QStringLiteral("%1\t50\t20\t%2\n").arg(10 * r).arg(r == 7000 ? 1000 : 100);
+    QGuiApplication::clipboard()->setText(rows);
+    d.startAt(1, 1);
+    d.press(Qt::Key_V, Qt::ControlModifier);
+    QVERIFY(d.dialogs.messages.isEmpty());
+    QVERIFY(d.form->SG->itemsInViewOnly());
+    QTRY_COMPARE(pane->outlierCells(), (QList<QPoint>{{4, 7000}}));
+    auto tinted = [&] {
+      const QTableWidgetItem* cell = d.form->SG->item(6999, 4);
+      return cell != nullptr && cell->data(Qt::BackgroundRole).isValid() && cell->text() == QStringLiteral("1000");
+    };
+    QVERIFY(tinted());
+    d.press(Qt::Key_Home, Qt::ControlModifier);
+    for (int i = 0; i < 60; ++i) d.press(Qt::Key_PageDown);
+    QVERIFY(d.form->SG->item(30, 4) == nullptr);  // rows left behind were dropped
+    QVERIFY(tinted());
+    // A reading mistyped in view, then paged away from: its row keeps its items and its tint.
+    const int row = d.form->SG->currentDataRow();
+    d.startAt(4, row);
+    d.keys(QStringLiteral("1000"));
+    d.press(Qt::Key_Return);
+    QTRY_COMPARE(pane->outlierCells().size(), 2);
+    d.press(Qt::Key_End, Qt::ControlModifier);
+    for (int i = 0; i < 60; ++i) d.press(Qt::Key_PageUp);
+    const QTableWidgetItem* typed = d.form->SG->item(row - 1, 4);
+    QVERIFY(typed != nullptr && typed->data(Qt::BackgroundRole).isValid());
+    QVERIFY(tinted());
+  }
+
   // A mistyped reading is ringed on the plot and its cell tinted; a larger factor accepts it,
   // and correcting it clears both. Nothing asks anything.
   void outliersAreMarkedAndTinted() {
