@@ -3,8 +3,8 @@
 // widgets: the same widgets as Qt's own classes (the nearest one each of the program's widgets
 // derives from), with their object names, texts, hidden or shown, in layouts of the same kinds
 // and order, the same menus and actions, the same docks in the same areas, the same size; none
-// of the program's logic, models, settings or chart contents. A spec is taken from a built
-// window once; each copy is then built from the spec alone.
+// of the program's logic, models, settings or chart contents. A plan of the widgets is taken
+// from a built window once; each copy is then built from the plan alone.
 
 #include <QtCharts/QChartView>
 #include <QtWidgets>
@@ -14,43 +14,43 @@
 
 namespace bare {
 
-struct LayoutSpec;
+struct LayoutPlan;
 
-struct WidgetSpec {
+struct WidgetPlan {
   QByteArray cls;  // the nearest Qt class
   QString name, text;
   bool hidden = false;
   QRect geometry;
   QStringList items;  // a combo box's items; a table's headings
   int rows = 0;       // a table's rows
-  std::vector<WidgetSpec> children;
-  std::shared_ptr<LayoutSpec> layout;
+  std::vector<WidgetPlan> children;
+  std::shared_ptr<LayoutPlan> layout;
 };
 
 // A layout's items: a child widget (its index among the children), a nested layout, or a
 // stretch; where it stands in a grid.
 struct LayoutItem {
   int child = -1;
-  std::shared_ptr<LayoutSpec> nested;
+  std::shared_ptr<LayoutPlan> nested;
   int row = 0, col = 0, rowSpan = 1, colSpan = 1;
 };
-struct LayoutSpec {
+struct LayoutPlan {
   QByteArray cls;  // QHBoxLayout, QVBoxLayout, QGridLayout (a form layout is kept as a grid)
   std::vector<LayoutItem> items;
 };
 
-struct MenuSpec {
+struct MenuPlan {
   QString title;
   QStringList actions;
 };
-struct DockSpec {
+struct DockPlan {
   Qt::DockWidgetArea area = Qt::RightDockWidgetArea;
-  WidgetSpec dock;
+  WidgetPlan dock;
 };
-struct WindowSpec {
-  WidgetSpec central;
-  std::vector<MenuSpec> menus;
-  std::vector<DockSpec> docks;
+struct WindowPlan {
+  WidgetPlan central;
+  std::vector<MenuPlan> menus;
+  std::vector<DockPlan> docks;
   QSize size;
   QString title;
 };
@@ -78,12 +78,12 @@ inline bool IsQtPart(const QWidget* w) {
          qobject_cast<const QDockWidget*>(w) != nullptr || w->isWindow();
 }
 
-inline std::shared_ptr<LayoutSpec> LayoutOf(QLayout* layout, const std::map<const QWidget*, int>& index) {
-  auto spec = std::make_shared<LayoutSpec>();
+inline std::shared_ptr<LayoutPlan> LayoutOf(QLayout* layout, const std::map<const QWidget*, int>& index) {
+  auto plan = std::make_shared<LayoutPlan>();
   auto* grid = qobject_cast<QGridLayout*>(layout);
   auto* form = qobject_cast<QFormLayout*>(layout);
   auto* box = qobject_cast<QBoxLayout*>(layout);
-  spec->cls = grid != nullptr || form != nullptr ? "QGridLayout"
+  plan->cls = grid != nullptr || form != nullptr ? "QGridLayout"
               : box != nullptr && (box->direction() == QBoxLayout::LeftToRight || box->direction() == QBoxLayout::RightToLeft)
                   ? "QHBoxLayout"
                   : "QVBoxLayout";
@@ -104,28 +104,28 @@ inline std::shared_ptr<LayoutSpec> LayoutOf(QLayout* layout, const std::map<cons
       out.col = role == QFormLayout::FieldRole ? 1 : 0;
       out.colSpan = role == QFormLayout::SpanningRole ? 2 : 1;
     }
-    spec->items.push_back(std::move(out));
+    plan->items.push_back(std::move(out));
   }
-  return spec;
+  return plan;
 }
 
-inline WidgetSpec SpecOf(const QWidget* w) {
-  WidgetSpec spec;
-  spec.cls = QtClassOf(w);
-  spec.name = w->objectName();
-  spec.hidden = w->isHidden();
-  spec.geometry = w->geometry();
-  if (const auto* l = qobject_cast<const QLabel*>(w)) spec.text = l->text();
-  if (const auto* b = qobject_cast<const QAbstractButton*>(w)) spec.text = b->text();
-  if (const auto* e = qobject_cast<const QLineEdit*>(w)) spec.text = e->text();
-  if (const auto* g = qobject_cast<const QGroupBox*>(w)) spec.text = g->title();
-  if (const auto* d = qobject_cast<const QDockWidget*>(w)) spec.text = d->windowTitle();
+inline WidgetPlan PlanOf(const QWidget* w) {
+  WidgetPlan plan;
+  plan.cls = QtClassOf(w);
+  plan.name = w->objectName();
+  plan.hidden = w->isHidden();
+  plan.geometry = w->geometry();
+  if (const auto* l = qobject_cast<const QLabel*>(w)) plan.text = l->text();
+  if (const auto* b = qobject_cast<const QAbstractButton*>(w)) plan.text = b->text();
+  if (const auto* e = qobject_cast<const QLineEdit*>(w)) plan.text = e->text();
+  if (const auto* g = qobject_cast<const QGroupBox*>(w)) plan.text = g->title();
+  if (const auto* d = qobject_cast<const QDockWidget*>(w)) plan.text = d->windowTitle();
   if (const auto* c = qobject_cast<const QComboBox*>(w))
-    for (int i = 0; i < c->count(); ++i) spec.items << c->itemText(i);
+    for (int i = 0; i < c->count(); ++i) plan.items << c->itemText(i);
   if (const auto* t = qobject_cast<const QTableWidget*>(w)) {
-    spec.rows = t->rowCount();
+    plan.rows = t->rowCount();
     for (int c = 0; c < t->columnCount(); ++c)
-      spec.items << (t->horizontalHeaderItem(c) != nullptr ? t->horizontalHeaderItem(c)->text() : QString());
+      plan.items << (t->horizontalHeaderItem(c) != nullptr ? t->horizontalHeaderItem(c)->text() : QString());
   }
   std::vector<const QWidget*> kids;
   if (const auto* d = qobject_cast<const QDockWidget*>(w)) {
@@ -137,7 +137,7 @@ inline WidgetSpec SpecOf(const QWidget* w) {
   } else if (const auto* s = qobject_cast<const QStackedWidget*>(w)) {
     for (int i = 0; i < s->count(); ++i) kids.push_back(s->widget(i));
   } else {
-    const bool container = IsContainer(spec.cls);
+    const bool container = IsContainer(plan.cls);
     for (const QObject* o : w->children()) {
       const auto* child = qobject_cast<const QWidget*>(o);
       if (child == nullptr || IsQtPart(child)) continue;
@@ -148,27 +148,27 @@ inline WidgetSpec SpecOf(const QWidget* w) {
   }
   std::map<const QWidget*, int> index;
   for (const QWidget* k : kids) {
-    index[k] = static_cast<int>(spec.children.size());
-    spec.children.push_back(SpecOf(k));
+    index[k] = static_cast<int>(plan.children.size());
+    plan.children.push_back(PlanOf(k));
   }
-  if (w->layout() != nullptr && qobject_cast<const QDockWidget*>(w) == nullptr) spec.layout = LayoutOf(w->layout(), index);
-  return spec;
+  if (w->layout() != nullptr && qobject_cast<const QDockWidget*>(w) == nullptr) plan.layout = LayoutOf(w->layout(), index);
+  return plan;
 }
 
-inline WindowSpec SpecOf(const QMainWindow& window) {
-  WindowSpec spec;
-  spec.size = window.size();
-  spec.title = window.windowTitle();
-  if (window.centralWidget() != nullptr) spec.central = SpecOf(window.centralWidget());
+inline WindowPlan PlanOf(const QMainWindow& window) {
+  WindowPlan plan;
+  plan.size = window.size();
+  plan.title = window.windowTitle();
+  if (window.centralWidget() != nullptr) plan.central = PlanOf(window.centralWidget());
   for (QAction* a : window.menuBar()->actions()) {
     if (a->menu() == nullptr) continue;
-    MenuSpec m{a->menu()->title(), {}};
+    MenuPlan m{a->menu()->title(), {}};
     for (QAction* item : a->menu()->actions()) m.actions << item->text();
-    spec.menus.push_back(std::move(m));
+    plan.menus.push_back(std::move(m));
   }
   for (QDockWidget* d : window.findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly))
-    spec.docks.push_back({window.dockWidgetArea(d), SpecOf(d)});
-  return spec;
+    plan.docks.push_back({window.dockWidgetArea(d), PlanOf(d)});
+  return plan;
 }
 
 inline QWidget* Make(const QByteArray& cls, QWidget* parent) {
@@ -201,20 +201,20 @@ inline QWidget* Make(const QByteArray& cls, QWidget* parent) {
   return new QWidget(parent);
 }
 
-inline void Fill(QLayout* layout, const LayoutSpec& spec, const std::vector<QWidget*>& kids);
+inline void Fill(QLayout* layout, const LayoutPlan& plan, const std::vector<QWidget*>& kids);
 
-inline QLayout* MakeLayout(const LayoutSpec& spec, const std::vector<QWidget*>& kids, QWidget* owner) {
-  QLayout* layout = spec.cls == "QGridLayout"   ? static_cast<QLayout*>(new QGridLayout(owner))
-                    : spec.cls == "QHBoxLayout" ? static_cast<QLayout*>(new QHBoxLayout(owner))
+inline QLayout* MakeLayout(const LayoutPlan& plan, const std::vector<QWidget*>& kids, QWidget* owner) {
+  QLayout* layout = plan.cls == "QGridLayout"   ? static_cast<QLayout*>(new QGridLayout(owner))
+                    : plan.cls == "QHBoxLayout" ? static_cast<QLayout*>(new QHBoxLayout(owner))
                                                 : static_cast<QLayout*>(new QVBoxLayout(owner));
-  Fill(layout, spec, kids);
+  Fill(layout, plan, kids);
   return layout;
 }
 
-inline void Fill(QLayout* layout, const LayoutSpec& spec, const std::vector<QWidget*>& kids) {
+inline void Fill(QLayout* layout, const LayoutPlan& plan, const std::vector<QWidget*>& kids) {
   auto* grid = qobject_cast<QGridLayout*>(layout);
   auto* box = qobject_cast<QBoxLayout*>(layout);
-  for (const LayoutItem& item : spec.items) {
+  for (const LayoutItem& item : plan.items) {
     if (item.child >= 0) {
       QWidget* w = kids[static_cast<std::size_t>(item.child)];
       if (grid != nullptr) grid->addWidget(w, item.row, item.col, item.rowSpan, item.colSpan);
@@ -229,52 +229,52 @@ inline void Fill(QLayout* layout, const LayoutSpec& spec, const std::vector<QWid
   }
 }
 
-inline QWidget* Build(const WidgetSpec& spec, QWidget* parent) {
-  QWidget* w = Make(spec.cls, parent);
-  w->setObjectName(spec.name);
-  if (auto* l = qobject_cast<QLabel*>(w)) l->setText(spec.text);
-  if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(spec.text);
-  if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(spec.text);
-  if (auto* g = qobject_cast<QGroupBox*>(w)) g->setTitle(spec.text);
-  if (auto* c = qobject_cast<QComboBox*>(w)) c->addItems(spec.items);
+inline QWidget* Build(const WidgetPlan& plan, QWidget* parent) {
+  QWidget* w = Make(plan.cls, parent);
+  w->setObjectName(plan.name);
+  if (auto* l = qobject_cast<QLabel*>(w)) l->setText(plan.text);
+  if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(plan.text);
+  if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(plan.text);
+  if (auto* g = qobject_cast<QGroupBox*>(w)) g->setTitle(plan.text);
+  if (auto* c = qobject_cast<QComboBox*>(w)) c->addItems(plan.items);
   if (auto* t = qobject_cast<QTableWidget*>(w)) {
-    t->setColumnCount(static_cast<int>(spec.items.size()));
-    t->setRowCount(spec.rows);
-    t->setHorizontalHeaderLabels(spec.items);
+    t->setColumnCount(static_cast<int>(plan.items.size()));
+    t->setRowCount(plan.rows);
+    t->setHorizontalHeaderLabels(plan.items);
   }
   std::vector<QWidget*> kids;
   auto* dock = qobject_cast<QDockWidget*>(w);
   auto* area = qobject_cast<QScrollArea*>(w);
   auto* tabs = qobject_cast<QTabWidget*>(w);
   auto* stack = qobject_cast<QStackedWidget*>(w);
-  for (const WidgetSpec& child : spec.children) {
+  for (const WidgetPlan& child : plan.children) {
     QWidget* k = Build(child, w);
     if (dock != nullptr) dock->setWidget(k);
     else if (area != nullptr) area->setWidget(k);
     else if (tabs != nullptr) tabs->addTab(k, child.name);
     else if (stack != nullptr) stack->addWidget(k);
-    else if (!spec.layout) k->setGeometry(child.geometry);
+    else if (!plan.layout) k->setGeometry(child.geometry);
     kids.push_back(k);
   }
-  if (spec.layout) MakeLayout(*spec.layout, kids, w);
-  if (dock != nullptr) dock->setWindowTitle(spec.text);
-  if (spec.hidden) w->hide();
+  if (plan.layout) MakeLayout(*plan.layout, kids, w);
+  if (dock != nullptr) dock->setWindowTitle(plan.text);
+  if (plan.hidden) w->hide();
   return w;
 }
 
-inline std::unique_ptr<QMainWindow> Build(const WindowSpec& spec) {
+inline std::unique_ptr<QMainWindow> Build(const WindowPlan& plan) {
   auto window = std::make_unique<QMainWindow>();
-  window->setWindowTitle(spec.title);
-  for (const MenuSpec& m : spec.menus) {
+  window->setWindowTitle(plan.title);
+  for (const MenuPlan& m : plan.menus) {
     QMenu* menu = window->menuBar()->addMenu(m.title);
     for (const QString& a : m.actions) menu->addAction(a);
   }
-  window->setCentralWidget(Build(spec.central, window.get()));
-  for (const DockSpec& d : spec.docks) {
+  window->setCentralWidget(Build(plan.central, window.get()));
+  for (const DockPlan& d : plan.docks) {
     auto* dock = static_cast<QDockWidget*>(Build(d.dock, window.get()));
     window->addDockWidget(d.area, dock);
   }
-  window->resize(spec.size);
+  window->resize(plan.size);
   return window;
 }
 

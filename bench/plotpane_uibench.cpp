@@ -185,24 +185,24 @@ void BM_FirstPaint_ShownVsHidden(benchmark::State& state) { ShownVsHidden(state,
 BENCHMARK(BM_FirstPaint_ShownVsHidden)->UseManualTime()->Iterations(60)->Unit(benchmark::kMillisecond);
 
 // The window's first paint against that of a bare copy of its widgets (barewindow.h), the pane
-// shown (1) or hidden (0), alternately; the copy's spec is taken from a window shown once.
+// shown (1) or hidden (0), alternately; the copy's plan is taken from a window shown once.
 void BM_FirstPaint_WindowVsBare(benchmark::State& state) {
   const bool shown = state.range(0) != 0;
   SetPaneShown(shown);
-  bare::WindowSpec spec;
+  bare::WindowPlan plan;
   {
     QtDialogs dialogs;
     auto form = MakeForm(dialogs);
     form->show();
     QCoreApplication::processEvents();
-    spec = bare::SpecOf(*form);
+    plan = bare::PlanOf(*form);
     Dispose(form);
   }
   Alternate(
       state,
       [&](bool window) {
         if (window) return FirstPaint(shown);
-        return FirstPaintOf<QMainWindow>([&] { return bare::Build(spec); });
+        return FirstPaintOf<QMainWindow>([&] { return bare::Build(plan); });
       },
       "window", "bare");
 }

@@ -34,7 +34,6 @@ class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
 class QSplitter;
-class QTableWidget;
 class StringGrid;
 class PlotChart;
 class ModelState;

@@ -221,9 +221,7 @@ void StringGrid::makeRowsInView(int tableRow) {
     bool made = false;
     for (int c = 0; c < columnCount(); ++c) {
       if (item(r, c) != nullptr) continue;
-      auto* it = new QTableWidgetItem(source_(c, r + 1));
-      if (c == 0) StyleNumberCell(it);
-      setItem(r, c, it);
+      putItem(r, c, source_(c, r + 1));
       made = true;
     }
     if (made) madeRows_.push_back(r);
@@ -253,9 +251,13 @@ QTableWidgetItem* StringGrid::cellItem(int col, int row) {
   if (QTableWidgetItem* it = item(row - 1, col)) return it;
   if (!source_) return nullptr;
   const QSignalBlocker quiet(this);  // the source's text: no edit to report
-  auto* it = new QTableWidgetItem(source_(col, row));
+  return putItem(row - 1, col, source_(col, row));
+}
+
+QTableWidgetItem* StringGrid::putItem(int tableRow, int col, const QString& text) {
+  auto* it = new QTableWidgetItem(text);
   if (col == 0) StyleNumberCell(it);
-  setItem(row - 1, col, it);
+  setItem(tableRow, col, it);
   return it;
 }
 
@@ -293,9 +295,7 @@ void StringGrid::setCell(int col, int row, const QString& text) {
   // A cell that shows its source's text already needs no item; any other text is set in one,
   // reported as an edit like every other.
   if (itemsInViewOnly() && source_(col, row) == text) return;
-  auto* it = new QTableWidgetItem(text);
-  if (col == 0) StyleNumberCell(it);
-  setItem(row - 1, col, it);
+  putItem(row - 1, col, text);
 }
 
 void StringGrid::setHeaderTip(int col, const QString& tip) {

@@ -109,6 +109,8 @@ class StringGrid : public QTableWidget {
   // With items in view only: makes the items of the rows in view (and of tableRow, when given)
   // from the source and drops those of rows well out of view.
   void makeRowsInView(int tableRow = -1);
+  // Sets a new item of the text at a table row (the row numbers' column styled as such).
+  QTableWidgetItem* putItem(int tableRow, int col, const QString& text);
 
   CellSource source_;
   std::vector<int> madeRows_;  // table rows whose items makeRowsInView made
